@@ -27,6 +27,12 @@ struct Builder final : LoadContext {
   std::vector<std::string> refOrigins;
   std::string error;
   std::vector<std::string> names;  // object path while building
+  std::vector<GameObject*> created;  // top-level objects made so far, removed on failure
+
+  void DestroyCreated() {
+    for (GameObject* go : created) GetWorld().Destroy(go);
+    created.clear();
+  }
 
   void DeferReference(std::string path, std::function<void(GameObject*)> bind) override {
     refs.emplace_back(std::move(path), std::move(bind));
@@ -126,9 +132,10 @@ GameObject* BuildTemplateInstance(const std::string& path, Transform* parent, Bu
   }
   if (!inner.error.empty()) {
     if (outer.error.empty()) outer.error = inner.error;
-    if (go) GetWorld().Destroy(go);
+    inner.DestroyCreated();
     return nullptr;
   }
+  if (!parent) outer.created.push_back(go);
   return go;
 }
 
@@ -163,10 +170,16 @@ GameObject* BuildObject(const Json& j, Transform* parent, Builder& b, const std:
     if (!go) return nullptr;
     builtActive.erase(go);
     go->name = name;
-    if (parent) go->transform->SetParent(parent, false);
+    if (parent) {
+      go->transform->SetParent(parent, false);
+      std::erase(b.created, go);
+    }
   } else {
     go = GetWorld().CreateObject(name);
-    if (parent) go->transform->SetParent(parent, false);
+    if (parent)
+      go->transform->SetParent(parent, false);
+    else
+      b.created.push_back(go);
   }
   // Built inactive; the caller activates the finished tree.
   bool active = j.value("active", true);
@@ -253,7 +266,7 @@ GameObject* BuildTree(const Json& root, const std::string& file, Transform* pare
   if (go) builtActive.erase(go);
   if (!b.error.empty()) {
     error = b.error;
-    if (go) GetWorld().Destroy(go);
+    b.DestroyCreated();
     return nullptr;
   }
   if (parent) go->transform->SetParent(parent, false);
@@ -298,7 +311,7 @@ bool BuildScene(const Json& scene, const std::string& file, std::string& error) 
   }
   if (!ok || !b.error.empty()) {
     error = b.error;
-    for (auto& [go, _] : built) GetWorld().Destroy(go);
+    b.DestroyCreated();
     return false;
   }
   for (auto& [go, active] : built) ActivateBuilt(go, active);

@@ -1,0 +1,91 @@
+#include <string>
+#include <vector>
+
+#include "test_world.h"
+
+namespace {
+std::vector<std::string> calls;
+
+struct Recorder : Component {
+  std::string id;
+  explicit Recorder(std::string i = "r") : id(std::move(i)) {}
+  void Awake() override { calls.push_back(id + ".Awake"); }
+  void OnEnable() override { calls.push_back(id + ".OnEnable"); }
+  void Start() override { calls.push_back(id + ".Start"); }
+  void FixedUpdate() override { calls.push_back(id + ".FixedUpdate"); }
+  void Update() override { calls.push_back(id + ".Update"); }
+  void LateUpdate() override { calls.push_back(id + ".LateUpdate"); }
+  void OnDisable() override { calls.push_back(id + ".OnDisable"); }
+  void OnDestroy() override { calls.push_back(id + ".OnDestroy"); }
+};
+
+using Lifecycle = WorldTest;
+
+TEST_F(Lifecycle, OneFrameRunsEveryStageInOrder) {
+  calls.clear();
+  GameObject* go = GetWorld().CreateObject("a");
+  go->AddComponent<Recorder>();
+  GetWorld().AddFrameHook(World::Phase::FixedStep, [] { calls.push_back("physics"); });
+  GetWorld().AddFrameHook(World::Phase::Tweens, [] { calls.push_back("tweens"); });
+  Frames(1);
+  GetWorld().Destroy(go);
+  Frames(1);
+  std::vector<std::string> expected = {"r.Awake",      "r.OnEnable", "r.Start",      "r.FixedUpdate", "physics",
+                                       "r.Update",     "tweens",     "r.LateUpdate", "r.FixedUpdate", "physics",
+                                       "r.Update",     "tweens",     "r.LateUpdate", "r.OnDisable",   "r.OnDestroy"};
+  EXPECT_EQ(calls, expected);
+}
+
+TEST_F(Lifecycle, DeactivationDisablesChildrenAndReactivationDoesNotAwakeAgain) {
+  calls.clear();
+  GameObject* parent = GetWorld().CreateObject("p");
+  GameObject* child = GetWorld().CreateObject("c");
+  child->transform->SetParent(parent->transform);
+  child->AddComponent<Recorder>("c");
+  parent->SetActive(false);
+  EXPECT_FALSE(child->ActiveInHierarchy());
+  parent->SetActive(true);
+  Frames(1);
+  std::vector<std::string> expected = {"c.Awake", "c.OnEnable", "c.OnDisable", "c.OnEnable",
+                                       "c.Start", "c.FixedUpdate", "c.Update",  "c.LateUpdate"};
+  EXPECT_EQ(calls, expected);
+}
+
+TEST_F(Lifecycle, ComponentOnInactiveObjectWakesOnFirstActivation) {
+  calls.clear();
+  GameObject* go = GetWorld().CreateObject("a");
+  go->SetActive(false);
+  go->AddComponent<Recorder>();
+  Frames(1);
+  EXPECT_TRUE(calls.empty());
+  go->SetActive(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+}
+
+TEST_F(Lifecycle, NoFixedStepsWhileTimeScaleIsZero) {
+  calls.clear();
+  GameObject* go = GetWorld().CreateObject("a");
+  go->AddComponent<Recorder>();
+  Time::SetTimeScale(0);
+  Frames(3);
+  Time::SetTimeScale(1);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "r.FixedUpdate"), 0);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "r.Update"), 3);
+}
+
+TEST_F(Lifecycle, TransformsComposeAndReparentKeepsWorldPose) {
+  GameObject* a = GetWorld().CreateObject("a");
+  GameObject* b = GetWorld().CreateObject("b");
+  a->transform->SetPosition({10, 0, 0});
+  a->transform->SetEulerAngles({0, 90, 0});
+  b->transform->SetParent(a->transform, false);
+  b->transform->SetLocalPosition({0, 0, 1});
+  Vector3 p = b->transform->Position();
+  EXPECT_NEAR(p.x, 11, 1e-4);  // +Z turned 90 degrees about Y points along +X
+  EXPECT_NEAR(p.z, 0, 1e-4);
+  b->transform->SetParent(nullptr, true);
+  EXPECT_NEAR(b->transform->Position().x, 11, 1e-4);
+  EXPECT_NEAR(b->transform->EulerAngles().y, 90, 1e-3);
+  EXPECT_EQ(a->transform->Find("b"), nullptr);
+}
+}  // namespace
