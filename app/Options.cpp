@@ -1,0 +1,85 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace {
+bool ToInt(const std::string& s, long long& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+}  // namespace
+
+const char* UsageText() {
+  return "Usage: hideout [options]\n"
+         "  --help              show this help and exit\n"
+         "  --headless          no window: the autopilot plays (chosen by itself without a display)\n"
+         "  --frames N          run N frames, then exit\n"
+         "  --screenshot FILE   save a PNG of the window after --frames N frames (default 120)\n"
+         "  --map N             play the map at position N of the map list\n"
+         "  --team hider|seeker the player's team (headless matches)\n"
+         "  --matches N         headless: play N matches in a row (default 1)\n"
+         "  --seed N            seed the game's random source\n"
+         "  --prefs PATH        keep progress in this file (default: $HIDEOUT_PREFS, else\n"
+         "                      $XDG_DATA_HOME/hideout/progress.db)\n"
+         "  --size WxH          window size (default 1280x720)\n"
+         "  --fullscreen        start in fullscreen (F11 toggles)\n"
+         "  --dev               development shortcuts and overlay (F3)\n"
+         "  --quiet             no log lines on standard error\n";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    auto number = [&](long long min, long long& out) {
+      std::string v;
+      if (!value(v)) return false;
+      if (!ToInt(v, out) || out < min) {
+        error = a + ": not a valid number: " + v;
+        return false;
+      }
+      return true;
+    };
+    long long n = 0;
+    std::string v;
+    if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--headless") o.headless = true;
+    else if (a == "--dev") o.dev = true;
+    else if (a == "--fullscreen") o.fullscreen = true;
+    else if (a == "--quiet") o.quiet = true;
+    else if (a == "--frames") { if (!number(0, n)) return std::nullopt; o.frames = static_cast<int>(n); }
+    else if (a == "--seed") { if (!number(0, n)) return std::nullopt; o.seed = static_cast<uint64_t>(n); o.seedGiven = true; }
+    else if (a == "--map") { if (!number(1, n)) return std::nullopt; o.map = static_cast<int>(n); }
+    else if (a == "--matches") { if (!number(1, n)) return std::nullopt; o.matches = static_cast<int>(n); }
+    else if (a == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
+    else if (a == "--prefs") { if (!value(o.prefsPath)) return std::nullopt; }
+    else if (a == "--team") {
+      if (!value(v)) return std::nullopt;
+      if (v != "hider" && v != "seeker") { error = "--team takes hider or seeker"; return std::nullopt; }
+      o.team = v;
+    } else if (a == "--size") {
+      if (!value(v)) return std::nullopt;
+      auto x = v.find('x');
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !ToInt(v.substr(0, x), w) || !ToInt(v.substr(x + 1), h) || w < 320 || h < 240) {
+        error = "--size takes WxH, at least 320x240";
+        return std::nullopt;
+      }
+      o.width = static_cast<int>(w);
+      o.height = static_cast<int>(h);
+    } else {
+      error = "unknown option: " + a;
+      return std::nullopt;
+    }
+  }
+  if (!o.screenshot.empty() && o.frames < 0) o.frames = 120;
+  return o;
+}

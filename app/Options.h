@@ -1,0 +1,27 @@
+#pragma once
+// Command-line options of the game executable.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+  bool help = false;
+  bool headless = false;
+  bool dev = false;
+  bool fullscreen = false;
+  bool quiet = false;
+  uint64_t seed = 0;
+  bool seedGiven = false;
+  int frames = -1;        // -1: run until quit (window) or until the matches are played (headless)
+  std::string screenshot;
+  int map = -1;           // position in the map list, 1-based; -1: not chosen
+  std::string team = "hider";
+  int matches = 1;
+  std::string prefsPath;
+  int width = 1280, height = 720;
+};
+
+// Parses argv; on an error returns none and sets `error`.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+const char* UsageText();

@@ -1,0 +1,22 @@
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "app/Options.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto options = ParseOptions(args, error);
+  if (!options) {
+    std::fprintf(stderr, "hideout: %s\n%s", error.c_str(), UsageText());
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(UsageText(), stdout);
+    return 0;
+  }
+  return RunGame(*options);
+}
