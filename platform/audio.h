@@ -92,6 +92,7 @@ class AudioSource {
   virtual void SetTime(float seconds) = 0;
 
   // 0 = 2D (no position, full volume), 1 = 3D at Position(); values between mix the two.
+  // Stereo clips fade with distance but are not panned.
   virtual void SetSpatialBlend(float blend) = 0;
   virtual float SpatialBlend() const = 0;
   // World position of a 3D source.
