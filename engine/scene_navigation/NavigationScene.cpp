@@ -1,0 +1,221 @@
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unordered_set>
+
+#include "platform/component_registry.h"
+#include "platform/log.h"
+#include "platform/navigation_components.h"
+#include "platform/physics_components.h"
+#include "platform/time.h"
+
+// One navigation service per scene world; agents move after Update and their objects follow.
+class NavigationScene {
+ public:
+  static NavigationScene& Get() {
+    static NavigationScene* current = nullptr;
+    static World* owner = nullptr;
+    if (owner != &GetWorld()) {
+      delete current;
+      current = new NavigationScene();
+      owner = &GetWorld();
+      GetWorld().AddFrameHook(World::Phase::AfterUpdate, [] { Get().Update(); });
+    }
+    return *current;
+  }
+
+  INavigation& Service() { return *nav; }
+  std::vector<NavMeshAgent*> agents;
+
+  void Update() {
+    float dt = Time::DeltaTime();
+    for (NavMeshAgent* a : agents) {
+      if (a->id == INVALID_NAV_AGENT) continue;
+      Vector3 p = a->transform->Position();
+      if (glm::distance(p, a->lastWritten) > 1e-3f) nav->Warp(a->id, p);  // moved by game code
+    }
+    nav->Update(dt);
+    for (NavMeshAgent* a : agents) {
+      if (a->id == INVALID_NAV_AGENT || !nav->IsOnNavMesh(a->id)) continue;
+      Vector3 p = nav->GetPosition(a->id);
+      a->transform->SetPosition(p);
+      a->lastWritten = p;
+      if (a->updateRotation && glm::length(nav->GetVelocity(a->id)) > 0.05f)
+        a->transform->SetRotation(nav->GetFacing(a->id));
+    }
+  }
+
+ private:
+  std::unique_ptr<INavigation> nav = CreateDetourNavigation();
+};
+
+// --- surface ---
+std::vector<NavBox> NavMeshSurface::CollectStaticBoxes(int sceneIndex) {
+  std::vector<NavBox> boxes;
+  std::vector<GameObject*> stack = GetWorld().RootObjects(sceneIndex);
+  while (!stack.empty()) {
+    GameObject* go = stack.back();
+    stack.pop_back();
+    if (!go->ActiveInHierarchy()) continue;
+    for (Transform* c : go->transform->Children()) stack.push_back(c->gameObject);
+    if (!go->isStatic) continue;
+    std::vector<BoxCollider*> colliders;
+    go->GetComponents(colliders);
+    for (BoxCollider* b : colliders) {
+      if (b->isTrigger || !b->IsEnabled()) continue;
+      Vector3 scale = go->transform->LossyScale();
+      NavBox box;
+      box.center = go->transform->TransformPoint(b->center);
+      box.rotation = go->transform->Rotation();
+      box.halfExtents = glm::abs(b->size * scale) * 0.5f;
+      boxes.push_back(box);
+    }
+  }
+  return boxes;
+}
+
+namespace {
+std::filesystem::path CacheFolder() {
+  if (const char* c = std::getenv("XDG_CACHE_HOME"); c && *c) return std::filesystem::path(c) / "hideout";
+  if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / ".cache" / "hideout";
+  return std::filesystem::temp_directory_path() / "hideout-cache";
+}
+}  // namespace
+
+NavBuildResult NavMeshSurface::Bake() {
+  NavBuildInput input = NavInputFromBoxes(CollectStaticBoxes(gameObject->SceneIndex()));
+  INavigation& nav = NavigationScene::Get().Service();
+  uint64_t hash = HashInput(input);
+  std::error_code ec;
+  auto file = CacheFolder() / ("navmesh-" + std::to_string(hash) + ".bin");
+  auto started = std::chrono::steady_clock::now();
+  NavBuildResult result;
+  if (std::filesystem::is_regular_file(file, ec)) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (nav.Deserialize(bytes) && nav.InputHash() == hash) {
+      loadedFromCache = true;
+      result.success = true;
+      result.polygonCount = nav.PolygonCount();
+    }
+  }
+  if (!result.success) {
+    result = nav.Build(input);
+    if (result.success && result.buildMilliseconds > 250) {
+      std::filesystem::create_directories(CacheFolder(), ec);
+      std::ofstream out(file, std::ios::binary);
+      auto bytes = nav.Serialize();
+      out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+  }
+  bakeMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  baked = result.success;
+  if (!result.success) Log::Error("[NavMesh] bake failed for " + gameObject->name + ": " + result.error);
+  return result;
+}
+
+void NavMeshSurface::Start() {
+  if (!baked) Bake();
+}
+void NavMeshSurface::OnDestroy() {}
+
+// --- agent ---
+NavAgentParams NavMeshAgent::Params() const {
+  NavAgentParams p;
+  p.radius = radius;
+  p.height = height;
+  p.speed = stopped ? 0.0f : speed;
+  p.acceleration = acceleration;
+  p.angularSpeed = angularSpeed;
+  p.stoppingDistance = stoppingDistance;
+  return p;
+}
+
+void NavMeshAgent::OnEnable() {
+  NavigationScene& ns = NavigationScene::Get();
+  id = ns.Service().AddAgent(transform->Position(), Params());
+  if (id == INVALID_NAV_AGENT) {
+    Log::Error("[NavMesh] too many agents; " + gameObject->name + " cannot walk");
+    return;
+  }
+  lastWritten = ns.Service().GetPosition(id);
+  if (ns.Service().IsOnNavMesh(id)) transform->SetPosition(lastWritten);
+  ns.agents.push_back(this);
+}
+void NavMeshAgent::OnDisable() {
+  NavigationScene& ns = NavigationScene::Get();
+  if (id != INVALID_NAV_AGENT) ns.Service().RemoveAgent(id);
+  id = INVALID_NAV_AGENT;
+  std::erase(ns.agents, this);
+}
+void NavMeshAgent::OnDestroy() { std::erase(NavigationScene::Get().agents, this); }
+
+bool NavMeshAgent::SetDestination(const Vector3& d) {
+  return id != INVALID_NAV_AGENT && NavigationScene::Get().Service().SetDestination(id, d);
+}
+void NavMeshAgent::ResetPath() {
+  if (id != INVALID_NAV_AGENT) NavigationScene::Get().Service().ResetPath(id);
+}
+bool NavMeshAgent::Warp(const Vector3& p) {
+  if (id == INVALID_NAV_AGENT) return false;
+  INavigation& nav = NavigationScene::Get().Service();
+  if (!nav.Warp(id, p)) return false;
+  lastWritten = nav.GetPosition(id);
+  transform->SetPosition(lastWritten);
+  return true;
+}
+void NavMeshAgent::SetSpeed(float v) {
+  speed = v;
+  if (id != INVALID_NAV_AGENT) NavigationScene::Get().Service().SetSpeed(id, stopped ? 0.0f : v);
+}
+void NavMeshAgent::SetAngularSpeed(float v) {
+  angularSpeed = v;
+  if (id != INVALID_NAV_AGENT) NavigationScene::Get().Service().SetAngularSpeed(id, v);
+}
+void NavMeshAgent::SetStopped(bool s) {
+  stopped = s;
+  SetSpeed(speed);
+}
+Vector3 NavMeshAgent::Velocity() const {
+  return id != INVALID_NAV_AGENT ? NavigationScene::Get().Service().GetVelocity(id) : Vector3(0);
+}
+Vector3 NavMeshAgent::DesiredVelocity() const {
+  return id != INVALID_NAV_AGENT ? NavigationScene::Get().Service().GetDesiredVelocity(id) : Vector3(0);
+}
+float NavMeshAgent::RemainingDistance() const {
+  return id != INVALID_NAV_AGENT ? NavigationScene::Get().Service().RemainingDistance(id) : 0.0f;
+}
+bool NavMeshAgent::HasPath() const { return id != INVALID_NAV_AGENT && NavigationScene::Get().Service().HasPath(id); }
+bool NavMeshAgent::PathPending() const {
+  return id != INVALID_NAV_AGENT && NavigationScene::Get().Service().PathPending(id);
+}
+bool NavMeshAgent::IsOnNavMesh() const {
+  return id != INVALID_NAV_AGENT && NavigationScene::Get().Service().IsOnNavMesh(id);
+}
+std::optional<Vector3> NavMeshAgent::Destination() const {
+  if (id == INVALID_NAV_AGENT) return std::nullopt;
+  return NavigationScene::Get().Service().GetDestination(id);
+}
+
+// --- queries ---
+std::optional<Vector3> NavMesh::SamplePosition(const Vector3& p, float d) {
+  return NavigationScene::Get().Service().SamplePosition(p, d);
+}
+NavRaycastHit NavMesh::Raycast(const Vector3& a, const Vector3& b) { return NavigationScene::Get().Service().Raycast(a, b); }
+NavPath NavMesh::CalculatePath(const Vector3& a, const Vector3& b) {
+  return NavigationScene::Get().Service().CalculatePath(a, b);
+}
+bool NavMesh::HasMesh() { return NavigationScene::Get().Service().HasMesh(); }
+INavigation& NavMesh::Service() { return NavigationScene::Get().Service(); }
+
+HIDEOUT_COMPONENT(NavMeshSurface) {}
+HIDEOUT_COMPONENT(NavMeshAgent) {
+  type.Field("speed", &NavMeshAgent::speed)
+      .Field("angularSpeed", &NavMeshAgent::angularSpeed)
+      .Field("acceleration", &NavMeshAgent::acceleration)
+      .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
+      .Field("radius", &NavMeshAgent::radius)
+      .Field("height", &NavMeshAgent::height)
+      .Field("updateRotation", &NavMeshAgent::updateRotation);
+}

@@ -1,0 +1,352 @@
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/component_registry.h"
+#include "platform/time.h"
+#include "platform/log.h"
+#include "platform/physics_components.h"
+
+// Keeps one physics world per scene world and runs it in the world's fixed step.
+class PhysicsScene {
+ public:
+  static PhysicsScene& Get() {
+    static PhysicsScene* current = nullptr;
+    static World* owner = nullptr;
+    if (owner != &GetWorld()) {
+      delete current;
+      current = new PhysicsScene();
+      owner = &GetWorld();
+      GetWorld().AddFrameHook(World::Phase::FixedStep, [] { Get().Step(); });
+    }
+    return *current;
+  }
+
+  IPhysicsWorld& World() { return *world; }
+  std::unordered_set<Collider*> live;
+  std::vector<Collider*> ordered;  // creation order, for deterministic pushes
+
+  void Add(Collider* c) {
+    if (live.insert(c).second) ordered.push_back(c);
+  }
+  void Remove(Collider* c) {
+    if (live.erase(c)) std::erase(ordered, c);
+  }
+
+  static PhysicsPose PoseOf(const Transform& t) { return {t.Position(), t.Rotation(), t.LossyScale()}; }
+  static bool Same(const PhysicsPose& a, const PhysicsPose& b) {
+    return a.position == b.position && a.rotation == b.rotation && a.scale == b.scale;
+  }
+
+  void Push(Collider* c) {
+    if (!c->id.IsValid()) return;
+    if (c->gameObject->layer != c->lastLayer) {
+      world->SetLayer(c->id, c->gameObject->layer);
+      c->lastLayer = c->gameObject->layer;
+    }
+    Rigidbody* rb = c->AttachedRigidbody();
+    if (rb && !rb->isKinematic && rb->IsActiveAndEnabled()) return;  // the simulation moves it
+    PhysicsPose pose = PoseOf(*c->transform);
+    if (!Same(pose, c->lastPose)) {
+      world->SetPose(c->id, pose);
+      c->lastPose = pose;
+    }
+  }
+
+  void Dispatch() {
+    for (const TriggerEvent& e : world->TakeTriggerEvents()) {
+      auto* a = static_cast<Collider*>(e.triggerUserData);
+      auto* b = static_cast<Collider*>(e.otherUserData);
+      if (!live.count(a) && !dying.count(a)) a = nullptr;
+      if (!live.count(b) && !dying.count(b)) b = nullptr;
+      if (!a || !b) continue;
+      Notify(a, b, e.kind);
+      Notify(b, a, e.kind);
+    }
+  }
+
+  static void Notify(Collider* self, Collider* other, TriggerEvent::Kind kind) {
+    std::vector<Component*> targets;
+    for (auto& comp : self->gameObject->Components()) targets.push_back(comp.get());
+    for (Component* comp : targets) {
+      if (!comp->IsActiveAndEnabled() && comp != self) continue;
+      if (kind == TriggerEvent::Kind::Enter)
+        comp->OnTriggerEnter(other);
+      else
+        comp->OnTriggerExit(other);
+    }
+  }
+
+  void Step() {
+    for (Collider* c : ordered) Push(c);
+    world->Step(Time::FixedDeltaTime());
+    for (Collider* c : ordered) {
+      Rigidbody* rb = c->AttachedRigidbody();
+      if (!rb || rb->isKinematic || !rb->IsActiveAndEnabled() || !c->id.IsValid()) continue;
+      PhysicsPose p = world->GetPose(c->id);
+      c->transform->SetPosition(p.position);
+      if (!rb->freezeRotation) c->transform->SetRotation(p.rotation);
+      c->lastPose = PoseOf(*c->transform);
+    }
+    Dispatch();
+  }
+
+  std::unordered_set<Collider*> dying;  // colliders whose exits are being delivered
+
+ private:
+  std::unique_ptr<IPhysicsWorld> world = CreateBulletPhysicsWorld();
+};
+
+// --- Collider ---
+ColliderId Collider::Create(IPhysicsWorld& world, const PhysicsPose& pose) { return world.CreateCollider(Describe(), pose); }
+
+void Collider::OnEnable() {
+  PhysicsScene& ps = PhysicsScene::Get();
+  lastPose = PhysicsScene::PoseOf(*transform);
+  lastLayer = gameObject->layer;
+  id = Create(ps.World(), lastPose);
+  if (!id.IsValid()) {
+    Log::Error("[Physics] invalid collider on " + gameObject->name);
+    return;
+  }
+  ps.Add(this);
+  if (auto* rb = GetComponent<Rigidbody>(); rb && rb->IsActiveAndEnabled()) rb->Attach();
+}
+
+void Collider::OnDisable() {
+  PhysicsScene& ps = PhysicsScene::Get();
+  if (!id.IsValid()) return;
+  ps.dying.insert(this);
+  ps.World().DestroyCollider(id);
+  id = {};
+  ps.Dispatch();  // the exits reach both sides while both still exist
+  ps.dying.erase(this);
+  ps.Remove(this);
+}
+
+void Collider::OnDestroy() { PhysicsScene::Get().Remove(this); }
+
+Bounds Collider::GetBounds() const {
+  if (!id.IsValid()) return {transform->Position(), Vector3(0)};
+  return PhysicsScene::Get().World().GetBounds(id);
+}
+
+void Collider::SetTrigger(bool value) {
+  isTrigger = value;
+  if (id.IsValid()) PhysicsScene::Get().World().SetTrigger(id, value);
+}
+
+Rigidbody* Collider::AttachedRigidbody() const { return GetComponentInParent<Rigidbody>(); }
+
+void Collider::SyncNow() { PhysicsScene::Get().Push(this); }
+
+ColliderDesc BoxCollider::Describe() const {
+  ColliderDesc d;
+  d.shape = ColliderShape::Box;
+  d.center = center;
+  d.size = size;
+  d.layer = gameObject->layer;
+  d.isTrigger = isTrigger;
+  d.userData = const_cast<BoxCollider*>(this);
+  return d;
+}
+ColliderDesc SphereCollider::Describe() const {
+  ColliderDesc d;
+  d.shape = ColliderShape::Sphere;
+  d.center = center;
+  d.radius = radius;
+  d.layer = gameObject->layer;
+  d.isTrigger = isTrigger;
+  d.userData = const_cast<SphereCollider*>(this);
+  return d;
+}
+ColliderDesc CapsuleCollider::Describe() const {
+  ColliderDesc d;
+  d.shape = ColliderShape::Capsule;
+  d.center = center;
+  d.radius = radius;
+  d.height = std::max(height, 2 * radius);
+  d.layer = gameObject->layer;
+  d.isTrigger = isTrigger;
+  d.userData = const_cast<CapsuleCollider*>(this);
+  return d;
+}
+
+// --- Rigidbody ---
+RigidBodyDesc Rigidbody::Describe() const {
+  RigidBodyDesc d;
+  d.mass = std::max(0.001f, mass);
+  d.useGravity = useGravity;
+  d.isKinematic = isKinematic;
+  d.detectCollisions = detectCollisions;
+  d.constraints = freezeRotation ? FREEZE_ROTATION : 0u;
+  d.drag = drag;
+  return d;
+}
+void Rigidbody::Attach() {
+  collider = GetComponent<Collider>();
+  if (collider && collider->Id().IsValid() && !PhysicsScene::Get().World().HasRigidBody(collider->Id()))
+    PhysicsScene::Get().World().AddRigidBody(collider->Id(), Describe());
+}
+void Rigidbody::OnEnable() { Attach(); }
+void Rigidbody::OnDisable() {
+  if (collider && collider->Id().IsValid()) PhysicsScene::Get().World().RemoveRigidBody(collider->Id());
+}
+Vector3 Rigidbody::Velocity() const {
+  return collider && collider->Id().IsValid() ? PhysicsScene::Get().World().GetVelocity(collider->Id()) : Vector3(0);
+}
+void Rigidbody::SetVelocity(const Vector3& v) {
+  if (collider && collider->Id().IsValid()) PhysicsScene::Get().World().SetVelocity(collider->Id(), v);
+}
+void Rigidbody::AddForce(const Vector3& f, ForceMode mode) {
+  if (collider && collider->Id().IsValid()) PhysicsScene::Get().World().AddForce(collider->Id(), f, mode);
+}
+void Rigidbody::SetKinematic(bool value) {
+  isKinematic = value;
+  if (collider && collider->Id().IsValid()) {
+    if (value) PhysicsScene::Get().Push(collider);
+    PhysicsScene::Get().World().SetKinematic(collider->Id(), value);
+  }
+}
+void Rigidbody::SetUseGravity(bool value) {
+  useGravity = value;
+  if (collider && collider->Id().IsValid()) PhysicsScene::Get().World().SetUseGravity(collider->Id(), value);
+}
+void Rigidbody::SetDetectCollisions(bool value) {
+  detectCollisions = value;
+  if (collider && collider->Id().IsValid()) PhysicsScene::Get().World().SetDetectCollisions(collider->Id(), value);
+}
+void Rigidbody::MovePosition(const Vector3& p) {
+  transform->SetPosition(p);
+  if (collider && collider->Id().IsValid()) {
+    PhysicsPose pose = PhysicsScene::PoseOf(*collider->transform);
+    PhysicsScene::Get().World().SetPose(collider->Id(), pose);
+    collider->lastPose = pose;
+  }
+}
+
+// --- CharacterController ---
+CharacterDesc CharacterController::Character() const {
+  CharacterDesc d;
+  d.radius = radius;
+  d.height = std::max(height, 2 * radius);
+  d.center = center;
+  d.stepOffset = stepOffset;
+  d.slopeLimit = slopeLimit;
+  d.skinWidth = skinWidth;
+  d.layer = gameObject->layer;
+  d.collisionMask = ALL_LAYERS;
+  d.userData = const_cast<CharacterController*>(this);
+  return d;
+}
+ColliderDesc CharacterController::Describe() const {
+  ColliderDesc d;
+  d.shape = ColliderShape::Capsule;
+  d.center = center;
+  d.radius = radius;
+  d.height = std::max(height, 2 * radius);
+  d.layer = gameObject->layer;
+  d.userData = const_cast<CharacterController*>(this);
+  return d;
+}
+ColliderId CharacterController::Create(IPhysicsWorld& world, const PhysicsPose& pose) {
+  return world.CreateCharacter(Character(), pose);
+}
+uint32_t CharacterController::Move(const Vector3& delta) {
+  if (!id.IsValid()) return COLLIDED_NONE;
+  IPhysicsWorld& w = PhysicsScene::Get().World();
+  PhysicsScene::Get().Push(this);
+  uint32_t flags = w.MoveCharacter(id, delta);
+  transform->SetPosition(w.GetPose(id).position);
+  lastPose = PhysicsScene::PoseOf(*transform);
+  return flags;
+}
+bool CharacterController::IsGrounded() const {
+  return id.IsValid() && PhysicsScene::Get().World().IsGrounded(id);
+}
+uint32_t CharacterController::Flags() const {
+  return id.IsValid() ? PhysicsScene::Get().World().GetCollisionFlags(id) : 0u;
+}
+void CharacterController::Teleport(const Vector3& position) {
+  transform->SetPosition(position);
+  if (id.IsValid()) {
+    lastPose = PhysicsScene::PoseOf(*transform);
+    PhysicsScene::Get().World().SetPose(id, lastPose);
+  }
+}
+
+// --- queries ---
+namespace {
+Collider* Owner(void* userData) {
+  auto* c = static_cast<Collider*>(userData);
+  return PhysicsScene::Get().live.count(c) ? c : nullptr;
+}
+RaycastInfo Info(const RaycastHit& h) { return {h.point, h.normal, h.distance, Owner(h.userData)}; }
+}  // namespace
+
+std::optional<RaycastInfo> Physics::Raycast(const Vector3& o, const Vector3& d, float max, uint32_t mask, bool trig) {
+  auto hit = PhysicsScene::Get().World().Raycast(o, d, max, mask, trig);
+  if (!hit) return std::nullopt;
+  RaycastInfo info = Info(*hit);
+  if (!info.collider) return std::nullopt;
+  return info;
+}
+std::vector<RaycastInfo> Physics::RaycastAll(const Vector3& o, const Vector3& d, float max, uint32_t mask, bool trig) {
+  std::vector<RaycastInfo> out;
+  for (auto& h : PhysicsScene::Get().World().RaycastAll(o, d, max, mask, trig))
+    if (RaycastInfo i = Info(h); i.collider) out.push_back(i);
+  return out;
+}
+std::optional<RaycastInfo> Physics::SphereCast(const Vector3& o, float r, const Vector3& d, float max, uint32_t mask,
+                                               bool trig) {
+  auto hit = PhysicsScene::Get().World().SphereCast(o, r, d, max, mask, trig);
+  if (!hit) return std::nullopt;
+  RaycastInfo info = Info(*hit);
+  if (!info.collider) return std::nullopt;
+  return info;
+}
+std::vector<Collider*> Physics::OverlapSphere(const Vector3& c, float r, uint32_t mask, bool trig) {
+  std::vector<Collider*> out;
+  IPhysicsWorld& w = PhysicsScene::Get().World();
+  for (ColliderId id : w.OverlapSphere(c, r, mask, trig))
+    if (Collider* col = Owner(w.GetUserData(id))) out.push_back(col);
+  return out;
+}
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) { PhysicsScene::Get().World().SetLayerCollision(a, b, !ignore); }
+IPhysicsWorld& Physics::World() { return PhysicsScene::Get().World(); }
+std::vector<Collider*> Physics::AllColliders() { return PhysicsScene::Get().ordered; }
+
+// --- registration ---
+namespace {
+void ColliderFields(ComponentType& t) {
+  t.Field("isTrigger", &Collider::isTrigger);
+  t.Field("center", &Collider::center);
+}
+}  // namespace
+HIDEOUT_COMPONENT(BoxCollider) {
+  ColliderFields(type);
+  type.Field("size", &BoxCollider::size);
+}
+HIDEOUT_COMPONENT(SphereCollider) {
+  ColliderFields(type);
+  type.Field("radius", &SphereCollider::radius);
+}
+HIDEOUT_COMPONENT(CapsuleCollider) {
+  ColliderFields(type);
+  type.Field("radius", &CapsuleCollider::radius).Field("height", &CapsuleCollider::height);
+}
+HIDEOUT_COMPONENT(Rigidbody) {
+  type.Field("mass", &Rigidbody::mass)
+      .Field("useGravity", &Rigidbody::useGravity)
+      .Field("isKinematic", &Rigidbody::isKinematic)
+      .Field("detectCollisions", &Rigidbody::detectCollisions)
+      .Field("freezeRotation", &Rigidbody::freezeRotation)
+      .Field("drag", &Rigidbody::drag);
+}
+HIDEOUT_COMPONENT(CharacterController) {
+  type.Field("center", &CharacterController::center)
+      .Field("radius", &CharacterController::radius)
+      .Field("height", &CharacterController::height)
+      .Field("stepOffset", &CharacterController::stepOffset)
+      .Field("slopeLimit", &CharacterController::slopeLimit)
+      .Field("skinWidth", &CharacterController::skinWidth);
+}
