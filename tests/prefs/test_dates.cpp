@@ -50,15 +50,12 @@ TEST(DateTicks, ConvertToAndFromTimePointsKeepingTenthsOfMicroseconds) {
 
 TEST(DateTicks, NowReadsTheInstalledWallClock) {
   ScopedTimeZone zone(TOKYO);
-  auto clock = std::make_unique<ManualWallClock>(system_clock::from_time_t(946684800));
-  ManualWallClock* manual = clock.get();
-  SetWallClock(std::move(clock));
+  prefs_test::ScopedWallClock clock(system_clock::from_time_t(946684800));
   EXPECT_EQ(DateTime::Now(), (DateTime{Y2000_TICKS, DateTimeKind::Local}));
   EXPECT_EQ(DateTime::Now().Calendar(), Fields(2000, 1, 1, 9));
-  manual->Advance(hours(15));
+  (*clock).Advance(hours(15));
   EXPECT_EQ(DateTime::Now().Calendar(), Fields(2000, 1, 2, 0));
   EXPECT_EQ(DateTime::UtcNow().Calendar(), Fields(2000, 1, 1, 15));
-  SetWallClock(nullptr);
 }
 
 TEST(JsonDateTime, KeepsTheKindInTheTopTwoBits) {

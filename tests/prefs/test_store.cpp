@@ -243,7 +243,7 @@ TEST_P(UnreadableFile, IsKeptAsideWithOneErrorAndTheStoreStartsEmpty) {
   GetParam().make(path);
   const std::string original = ReadFile(path);
   ScopedTimeZone utc("UTC0");
-  SetWallClock(std::make_unique<ManualWallClock>(std::chrono::system_clock::from_time_t(1718454645)));  // 2024-06-15 12:30:45Z
+  std::optional<prefs_test::ScopedWallClock> clock(std::in_place, std::chrono::system_clock::from_time_t(1718454645));  // 2024-06-15 12:30:45Z
   const std::string aside = path + ".corrupt-20240615-123045";
 
   ErrorCapture errors;
@@ -260,7 +260,7 @@ TEST_P(UnreadableFile, IsKeptAsideWithOneErrorAndTheStoreStartsEmpty) {
     store->SetInt("Coin", 9);
     EXPECT_TRUE(store->Save());
   }
-  SetWallClock(nullptr);
+  clock.reset();
   auto reopened = CreateSqlitePreferences(path);
   EXPECT_EQ(reopened->GetInt("Coin"), 9);
   EXPECT_EQ(errors.lines.size(), 1u);

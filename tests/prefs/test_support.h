@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/log.h"
 
 namespace prefs_test {
@@ -49,6 +50,21 @@ class ScopedEnv {
 
 struct ScopedTimeZone : ScopedEnv {
   explicit ScopedTimeZone(const std::string& zone) : ScopedEnv("TZ", zone) {}
+};
+
+// Installs a manual wall clock for the lifetime of the object.
+class ScopedWallClock {
+ public:
+  explicit ScopedWallClock(std::chrono::system_clock::time_point now) {
+    auto clock = std::make_unique<ManualWallClock>(now);
+    manual_ = clock.get();
+    SetWallClock(std::move(clock));
+  }
+  ~ScopedWallClock() { SetWallClock(nullptr); }
+  ManualWallClock& operator*() { return *manual_; }
+
+ private:
+  ManualWallClock* manual_;
 };
 
 // Collects error lines while alive.
