@@ -152,3 +152,7 @@ class IAudio {
 std::unique_ptr<IAudio> CreateOpenAlAudio(const std::string& deviceName = "");
 // No device at all; every source still keeps time.
 std::unique_ptr<IAudio> CreateSilentAudio();
+
+// The process-wide audio service (silent until the app installs another).
+IAudio& Audio();
+void SetAudio(std::unique_ptr<IAudio> audio);
