@@ -1,0 +1,956 @@
+#include "engine/physics/bullet_physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/bullet_math.h"
+#include "engine/physics/character_motion.h"
+#include "engine/physics/collider_shape.h"
+
+namespace engine {
+
+struct BulletPhysicsWorld::Collider {
+  ColliderId id;
+  ColliderDesc desc;
+  PhysicsPose pose;
+  SizedShape sized;
+  std::unique_ptr<btConvexShape> shape;
+  std::unique_ptr<btCollisionObject> object;  // a btRigidBody when hasBody
+  bool inWorld = false;
+  bool hasBody = false;
+  RigidBodyDesc body;
+  bool isCharacter = false;
+  CharacterDesc character;
+  uint32_t flags = 0;
+  bool grounded = false;
+
+  btRigidBody* Body() const { return hasBody ? static_cast<btRigidBody*>(object.get()) : nullptr; }
+  bool IsDynamic() const { return hasBody && !body.isKinematic; }
+  bool DetectsCollisions() const { return !hasBody || body.detectCollisions; }
+};
+
+namespace {
+
+constexpr float MIN_MASS = 1e-4f;
+constexpr float MAX_MASS = 1e9f;
+// Shapes this close (or overlapping) are in trigger contact.
+constexpr btScalar TOUCH_DISTANCE = 0;
+
+bool Finite(float v) { return std::isfinite(v); }
+bool Finite(Vector3 v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
+bool Finite(Quaternion q) { return Finite(q.x) && Finite(q.y) && Finite(q.z) && Finite(q.w); }
+
+bool ValidLayer(int layer) { return layer >= 0 && layer < PHYSICS_LAYER_COUNT; }
+
+bool SamePose(const PhysicsPose& a, const PhysicsPose& b) {
+  return a.position == b.position && a.rotation == b.rotation && a.scale == b.scale;
+}
+
+Quaternion Normalized(Quaternion q) {
+  const float length = glm::length(q);
+  return length > 1e-6f ? q / length : Quaternion(1, 0, 0, 0);
+}
+
+ColliderDesc CapsuleOf(const CharacterDesc& desc) {
+  ColliderDesc out;
+  out.shape = ColliderShape::Capsule;
+  out.center = desc.center;
+  out.radius = desc.radius;
+  out.height = desc.height;
+  out.layer = desc.layer;
+  out.enabled = desc.enabled;
+  out.userData = desc.userData;
+  return out;
+}
+
+btVector3 AxisFactor(uint32_t constraints, uint32_t xBit, uint32_t yBit, uint32_t zBit) {
+  return btVector3((constraints & xBit) ? 0 : 1, (constraints & yBit) ? 0 : 1, (constraints & zBit) ? 0 : 1);
+}
+
+bool IsDynamicObject(const btCollisionObject* object) {
+  const btRigidBody* body = object ? btRigidBody::upcast(object) : nullptr;
+  return body && !body->isStaticOrKinematicObject();
+}
+
+struct ProxyCollector : btBroadphaseAabbCallback {
+  std::vector<int>* slots = nullptr;
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object->getUserIndex() >= 0) slots->push_back(object->getUserIndex());
+    return true;
+  }
+};
+
+struct TouchCallback : btCollisionWorld::ContactResultCallback {
+  bool touching = false;
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    if (point.getDistance() <= TOUCH_DISTANCE) touching = true;
+    return 0;
+  }
+};
+
+}  // namespace
+
+// Which pairs the simulation resolves: solid, colliding layers, at least one dynamic body.
+// Trigger pairs are left to UpdateTriggers.
+class PairFilter : public btOverlapFilterCallback {
+ public:
+  explicit PairFilter(const BulletPhysicsWorld& world) : world_(world) {}
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+    return world_.SimulationPair(*static_cast<const btCollisionObject*>(a->m_clientObject),
+                                 *static_cast<const btCollisionObject*>(b->m_clientObject));
+  }
+
+ private:
+  const BulletPhysicsWorld& world_;
+};
+
+BulletPhysicsWorld::BulletPhysicsWorld()
+    : triggers_([this](ColliderId id) {
+        const Collider* c = Find(id);
+        return c ? c->desc.userData : nullptr;
+      }) {
+  configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                     solver_.get(), configuration_.get());
+  world_->setGravity(ToBt(gravity_));
+  // Static and kinematic colliders update their boxes when they move, not every step.
+  world_->setForceUpdateAllAabbs(false);
+  pairFilter_ = std::make_unique<PairFilter>(*this);
+  world_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
+  querySphere_ = std::make_unique<btSphereShape>(1.0f);
+  queryObject_ = std::make_unique<btCollisionObject>();
+  queryObject_->setCollisionShape(querySphere_.get());
+  queryObject_->setUserIndex(-1);
+  std::fill(std::begin(layerMasks_), std::end(layerMasks_), ALL_LAYERS);
+}
+
+BulletPhysicsWorld::~BulletPhysicsWorld() {
+  for (auto& slot : slots_) {
+    if (slot && slot->inWorld) world_->removeCollisionObject(slot->object.get());
+  }
+}
+
+// --- Lookup --------------------------------------------------------------------------------
+
+BulletPhysicsWorld::Collider* BulletPhysicsWorld::Find(ColliderId id) {
+  if (id.index == 0 || id.index > slots_.size()) return nullptr;
+  Collider* c = slots_[id.index - 1].get();
+  return c && c->id == id ? c : nullptr;
+}
+
+const BulletPhysicsWorld::Collider* BulletPhysicsWorld::Find(ColliderId id) const {
+  return const_cast<BulletPhysicsWorld*>(this)->Find(id);
+}
+
+BulletPhysicsWorld::Collider* BulletPhysicsWorld::Owner(const btCollisionObject& object) const {
+  const int slot = object.getUserIndex();
+  if (slot < 0 || slot >= int(slots_.size())) return nullptr;
+  Collider* c = slots_[slot].get();
+  return c && c->object.get() == &object ? c : nullptr;
+}
+
+ColliderId BulletPhysicsWorld::Allocate() {
+  uint32_t slot;
+  uint32_t generation = 1;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    slot = uint32_t(slots_.size());
+    slots_.emplace_back();
+  }
+  // The generation of a freed slot survives in a tombstone so ids are never reused.
+  if (slots_[slot]) generation = slots_[slot]->id.generation + 1;
+  slots_[slot] = std::make_unique<Collider>();
+  slots_[slot]->id = ColliderId{slot + 1, generation};
+  return slots_[slot]->id;
+}
+
+// --- Bullet objects ------------------------------------------------------------------------
+
+btTransform BulletPhysicsWorld::ShapeTransform(const Collider& c) const {
+  const btQuaternion rotation = ToBt(c.pose.rotation);
+  btTransform t;
+  t.setIdentity();
+  // A character's capsule stays upright whatever its object's rotation.
+  if (!c.isCharacter) t.setRotation(rotation);
+  t.setOrigin(ToBt(c.pose.position) + quatRotate(rotation, c.sized.offset));
+  return t;
+}
+
+void BulletPhysicsWorld::SyncPose(Collider& c) { c.pose = CurrentPose(c); }
+
+PhysicsPose BulletPhysicsWorld::CurrentPose(const Collider& c) const {
+  if (!IsDynamicObject(c.object.get())) return c.pose;
+  const btTransform& t = c.object->getWorldTransform();
+  PhysicsPose pose = c.pose;
+  const btQuaternion rotation = t.getRotation();
+  pose.rotation = ToGlm(rotation);
+  pose.position = ToGlm(t.getOrigin() - quatRotate(rotation, c.sized.offset));
+  return pose;
+}
+
+void BulletPhysicsWorld::Rebuild(Collider& c) {
+  // Callers bring c.pose up to date first; only a dynamic body's velocity carries over.
+  btVector3 linear(0, 0, 0), angular(0, 0, 0);
+  const bool wasDynamic = IsDynamicObject(c.object.get());
+  if (wasDynamic) {
+    linear = static_cast<btRigidBody*>(c.object.get())->getLinearVelocity();
+    angular = static_cast<btRigidBody*>(c.object.get())->getAngularVelocity();
+  }
+  if (c.inWorld) RemoveFromWorld(c);
+  c.object.reset();
+  c.sized = SizeShape(c.desc, c.pose.scale);
+  c.shape = MakeBulletShape(c.sized);
+
+  const btTransform transform = ShapeTransform(c);
+  if (c.hasBody) {
+    const btScalar mass = c.body.isKinematic ? 0 : std::clamp(c.body.mass, MIN_MASS, MAX_MASS);
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0) c.shape->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, c.shape.get(), inertia);
+    info.m_startWorldTransform = transform;
+    info.m_linearDamping = std::clamp(c.body.drag, 0.0f, 1.0f);
+    info.m_angularDamping = std::clamp(c.body.angularDrag, 0.0f, 1.0f);
+    auto body = std::make_unique<btRigidBody>(info);
+    if (c.body.isKinematic) {
+      body->setCollisionFlags((body->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                              btCollisionObject::CF_KINEMATIC_OBJECT);
+      body->setActivationState(DISABLE_DEACTIVATION);
+    } else {
+      body->setLinearFactor(AxisFactor(c.body.constraints, FREEZE_POSITION_X, FREEZE_POSITION_Y, FREEZE_POSITION_Z));
+      body->setAngularFactor(AxisFactor(c.body.constraints, FREEZE_ROTATION_X, FREEZE_ROTATION_Y, FREEZE_ROTATION_Z));
+      if (wasDynamic) {
+        body->setLinearVelocity(linear);
+        body->setAngularVelocity(angular);
+      }
+    }
+    if (!c.body.useGravity) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    c.object = std::move(body);
+  } else {
+    c.object = std::make_unique<btCollisionObject>();
+    c.object->setCollisionShape(c.shape.get());
+    c.object->setWorldTransform(transform);
+    c.object->setInterpolationWorldTransform(transform);
+    c.object->setCollisionFlags(c.isCharacter ? btCollisionObject::CF_KINEMATIC_OBJECT
+                                              : btCollisionObject::CF_STATIC_OBJECT);
+  }
+  if (c.desc.isTrigger) {
+    c.object->setCollisionFlags(c.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  }
+  c.object->setUserIndex(int(c.id.index - 1));
+  if (c.desc.enabled) AddToWorld(c);
+}
+
+void BulletPhysicsWorld::AddToWorld(Collider& c) {
+  if (c.inWorld) return;
+  if (btRigidBody* body = c.Body()) {
+    world_->addRigidBody(body);
+    if (c.IsDynamic()) {
+      body->setGravity(c.body.useGravity ? ToBt(gravity_) : btVector3(0, 0, 0));
+      body->activate(true);
+    }
+  } else {
+    world_->addCollisionObject(c.object.get());
+    // Not simulated: its box is refreshed when it moves.
+    c.object->setActivationState(ISLAND_SLEEPING);
+  }
+  c.inWorld = true;
+  if (!c.IsDynamic()) WakeBodiesAround(*c.object);
+}
+
+void BulletPhysicsWorld::RemoveFromWorld(Collider& c) {
+  if (!c.inWorld) return;
+  WakeBodiesAround(*c.object);
+  world_->removeCollisionObject(c.object.get());
+  c.inWorld = false;
+}
+
+void BulletPhysicsWorld::Reinsert(Collider& c) {
+  // Re-entering the broadphase makes the pair filter judge the collider's pairs again.
+  if (!c.inWorld) return;
+  world_->removeCollisionObject(c.object.get());
+  c.inWorld = false;
+  AddToWorld(c);
+}
+
+void BulletPhysicsWorld::PlaceObject(Collider& c) {
+  const btTransform transform = ShapeTransform(c);
+  c.object->setWorldTransform(transform);
+  if (c.IsDynamic()) {
+    c.object->setInterpolationWorldTransform(transform);
+    c.object->activate(true);
+  }
+  if (c.inWorld) {
+    world_->updateSingleAabb(c.object.get());
+    if (!c.IsDynamic()) WakeBodiesAround(*c.object);
+  }
+}
+
+void BulletPhysicsWorld::WakeBodiesAround(const btCollisionObject& object) {
+  btVector3 min, max;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+  candidates_.clear();
+  ProxyCollector collector;
+  collector.slots = &candidates_;
+  broadphase_->aabbTest(min, max, collector);
+  for (int slot : candidates_) {
+    Collider* other = slots_[slot].get();
+    if (other && other->IsDynamic() && !other->object->isActive()) other->object->activate(true);
+  }
+}
+
+// --- Colliders -----------------------------------------------------------------------------
+
+ColliderId BulletPhysicsWorld::CreateCollider(const ColliderDesc& desc, const PhysicsPose& pose) {
+  if (!IsValidShapeDesc(desc) || !Finite(pose.position) || !Finite(pose.rotation) || !Finite(pose.scale)) {
+    return {};
+  }
+  const ColliderId id = Allocate();
+  Collider& c = *Find(id);
+  c.desc = desc;
+  c.pose = pose;
+  c.pose.rotation = Normalized(pose.rotation);
+  Rebuild(c);
+  return id;
+}
+
+void BulletPhysicsWorld::DestroyCollider(ColliderId id) {
+  Collider* c = Find(id);
+  if (!c) return;
+  triggers_.Leave(id);
+  RemoveFromWorld(*c);
+  c->object.reset();
+  c->shape.reset();
+  const uint32_t slot = id.index - 1;
+  // Keep a tombstone carrying the generation so the next collider of this slot gets a new id.
+  auto tombstone = std::make_unique<Collider>();
+  tombstone->id = ColliderId{0, id.generation};
+  slots_[slot] = std::move(tombstone);
+  freeSlots_.push_back(slot);
+}
+
+bool BulletPhysicsWorld::Contains(ColliderId id) const { return Find(id) != nullptr; }
+
+void BulletPhysicsWorld::SetPose(ColliderId id, const PhysicsPose& pose) {
+  Collider* c = Find(id);
+  if (!c || !Finite(pose.position) || !Finite(pose.rotation) || !Finite(pose.scale)) return;
+  PhysicsPose next = pose;
+  next.rotation = Normalized(pose.rotation);
+  if (SamePose(next, CurrentPose(*c))) return;
+  const bool rescaled = next.scale != c->pose.scale;
+  c->pose = next;
+  if (rescaled) {
+    Rebuild(*c);
+  } else {
+    PlaceObject(*c);
+  }
+}
+
+PhysicsPose BulletPhysicsWorld::GetPose(ColliderId id) const {
+  const Collider* c = Find(id);
+  return c ? CurrentPose(*c) : PhysicsPose{};
+}
+
+void BulletPhysicsWorld::SetShape(ColliderId id, const ColliderDesc& shape) {
+  Collider* c = Find(id);
+  if (!c || c->isCharacter) return;
+  SyncPose(*c);
+  ColliderDesc next = c->desc;
+  next.shape = shape.shape;
+  next.center = shape.center;
+  next.size = shape.size;
+  next.radius = shape.radius;
+  next.height = shape.height;
+  if (!IsValidShapeDesc(next)) return;
+  c->desc = next;
+  Rebuild(*c);
+}
+
+ColliderDesc BulletPhysicsWorld::GetDesc(ColliderId id) const {
+  const Collider* c = Find(id);
+  return c ? c->desc : ColliderDesc{};
+}
+
+void BulletPhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
+  Collider* c = Find(id);
+  if (!c || c->desc.enabled == enabled) return;
+  c->desc.enabled = enabled;
+  if (c->isCharacter) c->character.enabled = enabled;
+  if (enabled) {
+    AddToWorld(*c);
+  } else {
+    triggers_.Leave(id);
+    RemoveFromWorld(*c);
+  }
+}
+
+bool BulletPhysicsWorld::IsEnabled(ColliderId id) const {
+  const Collider* c = Find(id);
+  return c && c->desc.enabled;
+}
+
+void BulletPhysicsWorld::SetTrigger(ColliderId id, bool isTrigger) {
+  Collider* c = Find(id);
+  if (!c || c->isCharacter || c->desc.isTrigger == isTrigger) return;
+  c->desc.isTrigger = isTrigger;
+  int flags = c->object->getCollisionFlags();
+  if (isTrigger) {
+    flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  } else {
+    flags &= ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  }
+  c->object->setCollisionFlags(flags);
+  Reinsert(*c);
+}
+
+bool BulletPhysicsWorld::IsTrigger(ColliderId id) const {
+  const Collider* c = Find(id);
+  return c && c->desc.isTrigger;
+}
+
+void BulletPhysicsWorld::SetLayer(ColliderId id, int layer) {
+  Collider* c = Find(id);
+  if (!c || !ValidLayer(layer) || c->desc.layer == layer) return;
+  c->desc.layer = layer;
+  if (c->isCharacter) c->character.layer = layer;
+  Reinsert(*c);
+}
+
+int BulletPhysicsWorld::GetLayer(ColliderId id) const {
+  const Collider* c = Find(id);
+  return c ? c->desc.layer : 0;
+}
+
+void BulletPhysicsWorld::SetUserData(ColliderId id, void* userData) {
+  if (Collider* c = Find(id)) {
+    c->desc.userData = userData;
+    if (c->isCharacter) c->character.userData = userData;
+  }
+}
+
+void* BulletPhysicsWorld::GetUserData(ColliderId id) const {
+  const Collider* c = Find(id);
+  return c ? c->desc.userData : nullptr;
+}
+
+Bounds BulletPhysicsWorld::GetBounds(ColliderId id) const {
+  const Collider* c = Find(id);
+  if (!c) return {};
+  return ShapeBounds(c->sized, c->IsDynamic() ? c->object->getWorldTransform() : ShapeTransform(*c));
+}
+
+// --- Rigid bodies --------------------------------------------------------------------------
+
+bool BulletPhysicsWorld::AddRigidBody(ColliderId id, const RigidBodyDesc& desc) {
+  Collider* c = Find(id);
+  if (!c || c->isCharacter) return false;
+  SyncPose(*c);
+  c->hasBody = true;
+  c->body = desc;
+  Rebuild(*c);
+  return true;
+}
+
+void BulletPhysicsWorld::RemoveRigidBody(ColliderId id) {
+  Collider* c = Find(id);
+  if (!c || !c->hasBody) return;
+  SyncPose(*c);
+  c->hasBody = false;
+  Rebuild(*c);
+}
+
+bool BulletPhysicsWorld::HasRigidBody(ColliderId id) const {
+  const Collider* c = Find(id);
+  return c && c->hasBody;
+}
+
+RigidBodyDesc BulletPhysicsWorld::GetRigidBody(ColliderId id) const {
+  const Collider* c = Find(id);
+  return c && c->hasBody ? c->body : RigidBodyDesc{};
+}
+
+void BulletPhysicsWorld::SetMass(ColliderId id, float mass) {
+  Collider* c = Find(id);
+  if (!c || !c->hasBody || !Finite(mass) || c->body.mass == mass) return;
+  c->body.mass = std::clamp(mass, MIN_MASS, MAX_MASS);
+  if (c->IsDynamic()) {
+    btVector3 inertia(0, 0, 0);
+    c->shape->calculateLocalInertia(c->body.mass, inertia);
+    c->Body()->setMassProps(c->body.mass, inertia);
+    c->Body()->updateInertiaTensor();
+  }
+}
+
+void BulletPhysicsWorld::SetUseGravity(ColliderId id, bool useGravity) {
+  Collider* c = Find(id);
+  if (!c || !c->hasBody || c->body.useGravity == useGravity) return;
+  c->body.useGravity = useGravity;
+  btRigidBody* body = c->Body();
+  if (useGravity) {
+    body->setFlags(body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+  } else {
+    body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  }
+  if (c->IsDynamic()) {
+    body->setGravity(useGravity ? ToBt(gravity_) : btVector3(0, 0, 0));
+    body->activate(true);
+  }
+}
+
+void BulletPhysicsWorld::SetKinematic(ColliderId id, bool isKinematic) {
+  Collider* c = Find(id);
+  if (!c || !c->hasBody || c->body.isKinematic == isKinematic) return;
+  SyncPose(*c);
+  c->body.isKinematic = isKinematic;
+  Rebuild(*c);
+}
+
+void BulletPhysicsWorld::SetDetectCollisions(ColliderId id, bool detectCollisions) {
+  Collider* c = Find(id);
+  if (!c || !c->hasBody || c->body.detectCollisions == detectCollisions) return;
+  c->body.detectCollisions = detectCollisions;
+  Reinsert(*c);
+}
+
+void BulletPhysicsWorld::SetConstraints(ColliderId id, uint32_t constraints) {
+  Collider* c = Find(id);
+  if (!c || !c->hasBody) return;
+  c->body.constraints = constraints;
+  if (c->IsDynamic()) {
+    c->Body()->setLinearFactor(AxisFactor(constraints, FREEZE_POSITION_X, FREEZE_POSITION_Y, FREEZE_POSITION_Z));
+    c->Body()->setAngularFactor(AxisFactor(constraints, FREEZE_ROTATION_X, FREEZE_ROTATION_Y, FREEZE_ROTATION_Z));
+  }
+}
+
+void BulletPhysicsWorld::SetDrag(ColliderId id, float drag, float angularDrag) {
+  Collider* c = Find(id);
+  if (!c || !c->hasBody || !Finite(drag) || !Finite(angularDrag)) return;
+  c->body.drag = drag;
+  c->body.angularDrag = angularDrag;
+  c->Body()->setDamping(std::clamp(drag, 0.0f, 1.0f), std::clamp(angularDrag, 0.0f, 1.0f));
+}
+
+Vector3 BulletPhysicsWorld::GetVelocity(ColliderId id) const {
+  const Collider* c = Find(id);
+  return c && c->hasBody ? ToGlm(c->Body()->getLinearVelocity()) : Vector3(0.0f);
+}
+
+void BulletPhysicsWorld::SetVelocity(ColliderId id, Vector3 velocity) {
+  Collider* c = Find(id);
+  if (!c || !c->IsDynamic() || !Finite(velocity)) return;
+  c->Body()->setLinearVelocity(ToBt(velocity) * c->Body()->getLinearFactor());
+  c->Body()->activate(true);
+}
+
+Vector3 BulletPhysicsWorld::GetAngularVelocity(ColliderId id) const {
+  const Collider* c = Find(id);
+  return c && c->hasBody ? ToGlm(c->Body()->getAngularVelocity()) : Vector3(0.0f);
+}
+
+void BulletPhysicsWorld::SetAngularVelocity(ColliderId id, Vector3 velocity) {
+  Collider* c = Find(id);
+  if (!c || !c->IsDynamic() || !Finite(velocity)) return;
+  c->Body()->setAngularVelocity(ToBt(velocity) * c->Body()->getAngularFactor());
+  c->Body()->activate(true);
+}
+
+void BulletPhysicsWorld::AddForce(ColliderId id, Vector3 force, ForceMode mode) {
+  Collider* c = Find(id);
+  if (!c || !c->IsDynamic() || !Finite(force)) return;
+  btRigidBody* body = c->Body();
+  const btVector3 f = ToBt(force);
+  switch (mode) {
+    case ForceMode::Force: body->applyCentralForce(f); break;
+    case ForceMode::Acceleration: body->applyCentralForce(f * c->body.mass); break;
+    case ForceMode::Impulse: body->applyCentralImpulse(f); break;
+    case ForceMode::VelocityChange:
+      body->setLinearVelocity(body->getLinearVelocity() + f * body->getLinearFactor());
+      break;
+  }
+  body->activate(true);
+}
+
+// --- Character controllers -----------------------------------------------------------------
+
+ColliderId BulletPhysicsWorld::CreateCharacter(const CharacterDesc& desc, const PhysicsPose& pose) {
+  const ColliderDesc capsule = CapsuleOf(desc);
+  if (!IsValidShapeDesc(capsule) || !Finite(desc.stepOffset) || !Finite(desc.slopeLimit) ||
+      !Finite(desc.skinWidth) || !Finite(pose.position) || !Finite(pose.rotation) || !Finite(pose.scale)) {
+    return {};
+  }
+  const ColliderId id = Allocate();
+  Collider& c = *Find(id);
+  c.isCharacter = true;
+  c.character = desc;
+  c.desc = capsule;
+  c.pose = pose;
+  c.pose.rotation = Normalized(pose.rotation);
+  Rebuild(c);
+  return id;
+}
+
+bool BulletPhysicsWorld::IsCharacter(ColliderId id) const {
+  const Collider* c = Find(id);
+  return c && c->isCharacter;
+}
+
+void BulletPhysicsWorld::SetCharacterDesc(ColliderId id, const CharacterDesc& desc) {
+  Collider* c = Find(id);
+  if (!c || !c->isCharacter) return;
+  const ColliderDesc capsule = CapsuleOf(desc);
+  if (!IsValidShapeDesc(capsule) || !Finite(desc.stepOffset) || !Finite(desc.slopeLimit) ||
+      !Finite(desc.skinWidth)) {
+    return;
+  }
+  if (c->desc.enabled && !desc.enabled) triggers_.Leave(id);
+  c->character = desc;
+  c->desc = capsule;
+  Rebuild(*c);
+}
+
+CharacterDesc BulletPhysicsWorld::GetCharacterDesc(ColliderId id) const {
+  const Collider* c = Find(id);
+  return c && c->isCharacter ? c->character : CharacterDesc{};
+}
+
+bool BulletPhysicsWorld::BlocksCharacter(const Collider& character, const btCollisionObject& object) const {
+  const Collider* other = Owner(object);
+  if (!other || other == &character || !other->inWorld || other->desc.isTrigger) return false;
+  if (!other->DetectsCollisions()) return false;
+  return (character.character.collisionMask & LayerMaskOf(other->desc.layer)) != 0 &&
+         LayersCollide(character.desc.layer, other->desc.layer);
+}
+
+uint32_t BulletPhysicsWorld::MoveCharacter(ColliderId id, Vector3 delta) {
+  Collider* c = Find(id);
+  if (!c || !c->isCharacter || !c->inWorld || !Finite(delta)) return COLLIDED_NONE;
+  const float length = glm::length(delta);
+  if (length > PHYSICS_MAX_DISTANCE) delta *= PHYSICS_MAX_DISTANCE / length;
+
+  CharacterMotionSettings settings;
+  settings.radius = c->sized.radius;
+  settings.halfHeight = c->sized.halfHeight;
+  settings.stepOffset = c->character.stepOffset;
+  settings.slopeLimit = c->character.slopeLimit;
+  settings.skinWidth = c->character.skinWidth;
+  const Collider& self = *c;
+  CharacterMotion motion(*world_, *c->object, *c->shape, settings,
+                         [this, &self](const btCollisionObject& object) { return BlocksCharacter(self, object); });
+  const btVector3 start = ShapeTransform(*c).getOrigin();
+  const CharacterMotion::Result result = motion.Move(start, ToBt(delta), c->grounded);
+
+  c->pose.position += ToGlm(result.center - start);
+  c->flags = result.flags;
+  c->grounded = result.grounded;
+  PlaceObject(*c);
+  return c->flags;
+}
+
+bool BulletPhysicsWorld::IsGrounded(ColliderId id) const {
+  const Collider* c = Find(id);
+  return c && c->isCharacter && c->grounded;
+}
+
+uint32_t BulletPhysicsWorld::GetCollisionFlags(ColliderId id) const {
+  const Collider* c = Find(id);
+  return c && c->isCharacter ? c->flags : COLLIDED_NONE;
+}
+
+// --- World settings ------------------------------------------------------------------------
+
+bool BulletPhysicsWorld::LayersCollide(int a, int b) const {
+  return ValidLayer(a) && ValidLayer(b) && (layerMasks_[a] & (1u << b)) != 0;
+}
+
+void BulletPhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+  if (!ValidLayer(a) || !ValidLayer(b) || LayersCollide(a, b) == collide) return;
+  if (collide) {
+    layerMasks_[a] |= 1u << b;
+    layerMasks_[b] |= 1u << a;
+  } else {
+    layerMasks_[a] &= ~(1u << b);
+    layerMasks_[b] &= ~(1u << a);
+  }
+  for (auto& slot : slots_) {
+    if (slot && slot->inWorld && (slot->desc.layer == a || slot->desc.layer == b)) Reinsert(*slot);
+  }
+}
+
+bool BulletPhysicsWorld::GetLayerCollision(int a, int b) const { return LayersCollide(a, b); }
+
+uint32_t BulletPhysicsWorld::GetLayerCollisionMask(int layer) const {
+  return ValidLayer(layer) ? layerMasks_[layer] : 0u;
+}
+
+void BulletPhysicsWorld::SetGravity(Vector3 gravity) {
+  if (!Finite(gravity)) return;
+  gravity_ = gravity;
+  world_->setGravity(ToBt(gravity));
+  // The world only updates awake bodies; sleeping ones must not wake up with the old gravity.
+  for (auto& slot : slots_) {
+    if (slot && slot->IsDynamic() && slot->body.useGravity) {
+      slot->Body()->setGravity(ToBt(gravity));
+      slot->Body()->activate(true);
+    }
+  }
+}
+
+Vector3 BulletPhysicsWorld::GetGravity() const { return gravity_; }
+
+bool BulletPhysicsWorld::SimulationPair(const btCollisionObject& a, const btCollisionObject& b) const {
+  const Collider* ca = Owner(a);
+  const Collider* cb = Owner(b);
+  if (!ca || !cb) return false;
+  if (ca->desc.isTrigger || cb->desc.isTrigger) return false;
+  if (!ca->DetectsCollisions() || !cb->DetectsCollisions()) return false;
+  if (!ca->IsDynamic() && !cb->IsDynamic()) return false;
+  return LayersCollide(ca->desc.layer, cb->desc.layer);
+}
+
+// --- Queries -------------------------------------------------------------------------------
+
+bool BulletPhysicsWorld::QueryAccepts(const btCollisionObject& object, uint32_t layerMask,
+                                      bool hitTriggers) const {
+  const Collider* c = Owner(object);
+  return c && c->inWorld && (layerMask & LayerMaskOf(c->desc.layer)) != 0 &&
+         (hitTriggers || !c->desc.isTrigger);
+}
+
+namespace {
+
+struct QueryFilter {
+  std::function<bool(const btCollisionObject&)> accepts;
+};
+
+struct RayCallback : btCollisionWorld::RayResultCallback {
+  struct Hit {
+    btScalar fraction;
+    const btCollisionObject* object;
+    btVector3 normal;
+  };
+  const QueryFilter* filter = nullptr;
+  bool all = false;
+  std::vector<Hit> hits;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return filter->accepts(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+    const btVector3 normal = normalInWorldSpace
+                                 ? result.m_hitNormalLocal
+                                 : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    if (all) {
+      hits.push_back({result.m_hitFraction, result.m_collisionObject, normal});
+      return m_closestHitFraction;
+    }
+    hits.assign(1, {result.m_hitFraction, result.m_collisionObject, normal});
+    m_closestHitFraction = result.m_hitFraction;
+    m_collisionObject = result.m_collisionObject;
+    return m_closestHitFraction;
+  }
+};
+
+struct SphereSweepCallback : btCollisionWorld::ConvexResultCallback {
+  const QueryFilter* filter = nullptr;
+  const btCollisionObject* object = nullptr;
+  btVector3 normal{0, 0, 0};
+  btVector3 point{0, 0, 0};
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return filter->accepts(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+    // A collider the sphere already overlaps at the start is not met.
+    if (result.m_hitFraction <= 0) return m_closestHitFraction;
+    if (object && result.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+    m_closestHitFraction = result.m_hitFraction;
+    object = result.m_hitCollisionObject;
+    normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    point = result.m_hitPointLocal;
+    return m_closestHitFraction;
+  }
+};
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+  const QueryFilter* filter = nullptr;
+  const btCollisionObject* query = nullptr;
+  std::vector<const btCollisionObject*> found;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return filter->accepts(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  }
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper* b, int, int) override {
+    if (point.getDistance() > TOUCH_DISTANCE) return 0;
+    found.push_back(a->getCollisionObject() == query ? b->getCollisionObject() : a->getCollisionObject());
+    return 0;
+  }
+};
+
+// Unit direction and clamped length of a query, or nothing when either is unusable.
+bool PrepareCast(Vector3 origin, Vector3 direction, float maxDistance, btVector3* unit, btScalar* length) {
+  if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance) || !(maxDistance > 0)) return false;
+  const float size = glm::length(direction);
+  if (!(size > 1e-8f)) return false;
+  *unit = ToBt(direction / size);
+  *length = std::min(maxDistance, PHYSICS_MAX_DISTANCE);
+  return true;
+}
+
+}  // namespace
+
+std::optional<RaycastHit> BulletPhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
+                                                      uint32_t layerMask, bool hitTriggers) const {
+  btVector3 unit;
+  btScalar length;
+  if (!PrepareCast(origin, direction, maxDistance, &unit, &length)) return std::nullopt;
+  const QueryFilter filter{[&](const btCollisionObject& o) { return QueryAccepts(o, layerMask, hitTriggers); }};
+  RayCallback callback;
+  callback.filter = &filter;
+  const btVector3 from = ToBt(origin);
+  const btVector3 to = from + unit * length;
+  world_->rayTest(from, to, callback);
+  if (callback.hits.empty()) return std::nullopt;
+  const RayCallback::Hit& h = callback.hits.front();
+  const Collider* c = Owner(*h.object);
+  RaycastHit hit;
+  hit.distance = h.fraction * length;
+  hit.point = ToGlm(from + unit * hit.distance);
+  hit.normal = ToGlm(h.normal.length2() > 0 ? h.normal.normalized() : -unit);
+  hit.collider = c->id;
+  hit.userData = c->desc.userData;
+  return hit;
+}
+
+std::vector<RaycastHit> BulletPhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                                       uint32_t layerMask, bool hitTriggers) const {
+  std::vector<RaycastHit> hits;
+  btVector3 unit;
+  btScalar length;
+  if (!PrepareCast(origin, direction, maxDistance, &unit, &length)) return hits;
+  const QueryFilter filter{[&](const btCollisionObject& o) { return QueryAccepts(o, layerMask, hitTriggers); }};
+  RayCallback callback;
+  callback.filter = &filter;
+  callback.all = true;
+  const btVector3 from = ToBt(origin);
+  world_->rayTest(from, from + unit * length, callback);
+  for (const RayCallback::Hit& h : callback.hits) {
+    const Collider* c = Owner(*h.object);
+    RaycastHit hit;
+    hit.distance = h.fraction * length;
+    hit.point = ToGlm(from + unit * hit.distance);
+    hit.normal = ToGlm(h.normal.length2() > 0 ? h.normal.normalized() : -unit);
+    hit.collider = c->id;
+    hit.userData = c->desc.userData;
+    hits.push_back(hit);
+  }
+  std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+    return a.distance != b.distance ? a.distance < b.distance : a.collider < b.collider;
+  });
+  return hits;
+}
+
+std::optional<RaycastHit> BulletPhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction,
+                                                         float maxDistance, uint32_t layerMask,
+                                                         bool hitTriggers) const {
+  btVector3 unit;
+  btScalar length;
+  if (!Finite(radius) || radius < 0 || !PrepareCast(origin, direction, maxDistance, &unit, &length)) {
+    return std::nullopt;
+  }
+  if (radius <= 1e-6f) return Raycast(origin, direction, maxDistance, layerMask, hitTriggers);
+  const QueryFilter filter{[&](const btCollisionObject& o) { return QueryAccepts(o, layerMask, hitTriggers); }};
+  SphereSweepCallback callback;
+  callback.filter = &filter;
+  btSphereShape sphere(radius);
+  btTransform from, to;
+  from.setIdentity();
+  to.setIdentity();
+  from.setOrigin(ToBt(origin));
+  to.setOrigin(ToBt(origin) + unit * length);
+  world_->convexSweepTest(&sphere, from, to, callback, 0);
+  if (!callback.object) return std::nullopt;
+  const Collider* c = Owner(*callback.object);
+  RaycastHit hit;
+  hit.distance = callback.m_closestHitFraction * length;
+  hit.point = ToGlm(callback.point);
+  hit.normal = ToGlm(callback.normal.length2() > 0 ? callback.normal.normalized() : -unit);
+  hit.collider = c->id;
+  hit.userData = c->desc.userData;
+  return hit;
+}
+
+std::vector<ColliderId> BulletPhysicsWorld::OverlapSphere(Vector3 center, float radius, uint32_t layerMask,
+                                                          bool hitTriggers) const {
+  std::vector<ColliderId> ids;
+  if (!Finite(center) || !Finite(radius) || radius < 0) return ids;
+  const QueryFilter filter{[&](const btCollisionObject& o) { return QueryAccepts(o, layerMask, hitTriggers); }};
+  querySphere_->setUnscaledRadius(std::max(radius, 1e-4f));
+  btTransform at;
+  at.setIdentity();
+  at.setOrigin(ToBt(center));
+  queryObject_->setWorldTransform(at);
+  OverlapCallback callback;
+  callback.filter = &filter;
+  callback.query = queryObject_.get();
+  world_->contactTest(queryObject_.get(), callback);
+  for (const btCollisionObject* object : callback.found) ids.push_back(Owner(*object)->id);
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  return ids;
+}
+
+// --- Simulation ----------------------------------------------------------------------------
+
+void BulletPhysicsWorld::Step(float dt) {
+  if (Finite(dt) && dt > 0) world_->stepSimulation(dt, 0, dt);
+  UpdateTriggers();
+}
+
+std::vector<TriggerEvent> BulletPhysicsWorld::TakeTriggerEvents() { return triggers_.Take(); }
+
+bool BulletPhysicsWorld::Touching(btCollisionObject& a, btCollisionObject& b) {
+  TouchCallback callback;
+  world_->contactPairTest(&a, &b, callback);
+  return callback.touching;
+}
+
+void BulletPhysicsWorld::UpdateTriggers() {
+  std::vector<TriggerContacts::Pair> touching;
+  ProxyCollector collector;
+  collector.slots = &candidates_;
+  for (size_t slot = 0; slot < slots_.size(); ++slot) {
+    Collider* trigger = slots_[slot].get();
+    if (!trigger || !trigger->inWorld || !trigger->desc.isTrigger || !trigger->DetectsCollisions()) continue;
+    btVector3 min, max;
+    trigger->object->getCollisionShape()->getAabb(trigger->object->getWorldTransform(), min, max);
+    candidates_.clear();
+    broadphase_->aabbTest(min, max, collector);
+    std::sort(candidates_.begin(), candidates_.end());
+    for (int otherSlot : candidates_) {
+      if (otherSlot == int(slot)) continue;
+      Collider* other = slots_[otherSlot].get();
+      if (!other || !other->inWorld || !other->DetectsCollisions()) continue;
+      // A pair of triggers is tested once, from the lower slot.
+      if (other->desc.isTrigger && otherSlot < int(slot)) continue;
+      if (!LayersCollide(trigger->desc.layer, other->desc.layer)) continue;
+      if (Touching(*trigger->object, *other->object)) touching.emplace_back(trigger->id, other->id);
+    }
+  }
+  triggers_.Update(std::move(touching));
+}
+
+}  // namespace engine
+
+std::unique_ptr<IPhysicsWorld> CreateBulletPhysicsWorld() {
+  return std::make_unique<engine::BulletPhysicsWorld>();
+}

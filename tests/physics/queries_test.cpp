@@ -1,0 +1,205 @@
+// Ray casts, sphere casts, sphere overlaps and collider bounds.
+#include <gtest/gtest.h>
+
+#include "tests/physics/physics_scene.h"
+
+using namespace physics_test;
+
+namespace {
+
+class QueryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world = CreateBulletPhysicsWorld();
+    near = AddBox(*world, Vector3(5, 0, 0), Vector3(0.5f, 4, 4), OBSTACLE_LAYER, Quaternion(1, 0, 0, 0),
+                  false, &nearTag);
+    far = AddBox(*world, Vector3(10, 0, 0), Vector3(0.5f, 4, 4), 0, Quaternion(1, 0, 0, 0), false, &farTag);
+    trigger = AddBox(*world, Vector3(2, 0, 0), Vector3(1, 4, 4), 0, Quaternion(1, 0, 0, 0), true);
+  }
+
+  std::unique_ptr<IPhysicsWorld> world;
+  int nearTag = 0, farTag = 0;
+  ColliderId near, far, trigger;
+};
+
+TEST_F(QueryTest, RaycastRespectsTheLayerMask) {
+  const Vector3 origin(0), right(1, 0, 0);
+  const auto wall = world->Raycast(origin, right, 100, LayerMaskOf(OBSTACLE_LAYER));
+  ASSERT_TRUE(wall.has_value());
+  EXPECT_EQ(wall->collider, near);
+  EXPECT_EQ(wall->userData, &nearTag);
+  EXPECT_NEAR(wall->distance, 4.75f, 1e-3f);
+  EXPECT_NEAR(wall->point.x, 4.75f, 1e-3f);
+  EXPECT_NEAR(wall->normal.x, -1.0f, 1e-3f);
+
+  const auto past = world->Raycast(origin, right, 100, ALL_LAYERS & ~LayerMaskOf(OBSTACLE_LAYER));
+  ASSERT_TRUE(past.has_value());
+  EXPECT_EQ(past->collider, far);
+  EXPECT_EQ(past->userData, &farTag);
+  EXPECT_NEAR(past->distance, 9.75f, 1e-3f);
+
+  EXPECT_FALSE(world->Raycast(origin, right, 100, LayerMaskOf(3)).has_value());
+  EXPECT_FALSE(world->Raycast(origin, right, 4.7f, ALL_LAYERS).has_value());  // too short
+  EXPECT_FALSE(world->Raycast(origin, -right, 100, ALL_LAYERS).has_value());
+}
+
+TEST_F(QueryTest, RaycastSeesTriggersOnlyWhenAsked) {
+  const auto solid = world->Raycast(Vector3(0), Vector3(1, 0, 0), 100);
+  ASSERT_TRUE(solid.has_value());
+  EXPECT_EQ(solid->collider, near);
+  const auto any = world->Raycast(Vector3(0), Vector3(1, 0, 0), 100, ALL_LAYERS, true);
+  ASSERT_TRUE(any.has_value());
+  EXPECT_EQ(any->collider, trigger);
+  EXPECT_NEAR(any->distance, 1.5f, 1e-3f);
+}
+
+TEST_F(QueryTest, RaycastIgnoresTheColliderItStartsIn) {
+  const auto hit = world->Raycast(Vector3(5, 0, 0), Vector3(1, 0, 0), 100);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->collider, far);
+}
+
+TEST_F(QueryTest, RaycastSkipsDisabledAndMovedColliders) {
+  world->SetEnabled(near, false);
+  EXPECT_EQ(world->Raycast(Vector3(0), Vector3(1, 0, 0), 100)->collider, far);
+  world->SetEnabled(near, true);
+  world->SetPose(near, At(Vector3(5, 0, 20), Quaternion(1, 0, 0, 0), Vector3(0.5f, 4, 4)));
+  EXPECT_EQ(world->Raycast(Vector3(0), Vector3(1, 0, 0), 100)->collider, far);
+  EXPECT_EQ(world->Raycast(Vector3(0, 0, 20), Vector3(1, 0, 0), 100)->collider, near);
+}
+
+TEST_F(QueryTest, UnusableRaysHitNothing) {
+  const float inf = std::numeric_limits<float>::infinity();
+  EXPECT_FALSE(world->Raycast(Vector3(0), Vector3(0), 100).has_value());
+  EXPECT_FALSE(world->Raycast(Vector3(0), Vector3(1, 0, 0), 0).has_value());
+  EXPECT_FALSE(world->Raycast(Vector3(0), Vector3(1, 0, 0), -1).has_value());
+  EXPECT_FALSE(world->Raycast(Vector3(NAN, 0, 0), Vector3(1, 0, 0), 100).has_value());
+  EXPECT_TRUE(world->Raycast(Vector3(0), Vector3(1, 0, 0), inf).has_value());
+}
+
+TEST_F(QueryTest, RaycastAllListsEveryHitNearestFirst) {
+  const auto hits = world->RaycastAll(Vector3(0), Vector3(2, 0, 0), 100, ALL_LAYERS, true);
+  ASSERT_EQ(hits.size(), 3u);
+  EXPECT_EQ(hits[0].collider, trigger);
+  EXPECT_EQ(hits[1].collider, near);
+  EXPECT_EQ(hits[2].collider, far);
+  EXPECT_LT(hits[0].distance, hits[1].distance);
+  EXPECT_LT(hits[1].distance, hits[2].distance);
+  EXPECT_EQ(world->RaycastAll(Vector3(0), Vector3(1, 0, 0), 100, LayerMaskOf(0)).size(), 1u);
+}
+
+TEST_F(QueryTest, RayHitsRotatedAndRoundShapes) {
+  const ColliderId ball = AddSphere(*world, Vector3(0, 10, 0), 1.0f, 4);
+  ColliderDesc capsule;
+  capsule.shape = ColliderShape::Capsule;
+  capsule.layer = 4;
+  const ColliderId pill = world->CreateCollider(capsule, At(Vector3(0, 20, 0), Euler(0, 0, 90)));  // lying along x
+  const ColliderId tilted = AddBox(*world, Vector3(0, 30, 0), Vector3(2), 4, Euler(0, 0, 45));
+
+  const auto onBall = world->Raycast(Vector3(-5, 10, 0), Vector3(1, 0, 0), 20, LayerMaskOf(4));
+  ASSERT_TRUE(onBall.has_value());
+  EXPECT_EQ(onBall->collider, ball);
+  EXPECT_NEAR(onBall->point.x, -1.0f, 2e-3f);
+
+  const auto onPill = world->Raycast(Vector3(-5, 20, 0), Vector3(1, 0, 0), 20, LayerMaskOf(4));
+  ASSERT_TRUE(onPill.has_value());
+  EXPECT_EQ(onPill->collider, pill);
+  EXPECT_NEAR(onPill->point.x, -1.0f, 2e-3f);
+
+  const auto onTilted = world->Raycast(Vector3(-5, 30.5f, 0), Vector3(1, 0, 0), 20, LayerMaskOf(4));
+  ASSERT_TRUE(onTilted.has_value());
+  EXPECT_EQ(onTilted->collider, tilted);
+  EXPECT_NEAR(onTilted->point.x, 0.5f - std::sqrt(2.0f), 2e-3f);
+  EXPECT_NEAR(onTilted->normal.x, -std::sqrt(0.5f), 1e-3f);
+  EXPECT_NEAR(onTilted->normal.y, std::sqrt(0.5f), 1e-3f);
+}
+
+TEST_F(QueryTest, SphereCastMeetsWhatTheRayWouldMiss) {
+  EXPECT_FALSE(world->Raycast(Vector3(0, 2.3f, 0), Vector3(1, 0, 0), 100, LayerMaskOf(OBSTACLE_LAYER)));
+  const auto hit = world->SphereCast(Vector3(0, 2.3f, 0), 0.5f, Vector3(1, 0, 0), 100, LayerMaskOf(OBSTACLE_LAYER));
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->collider, near);
+  EXPECT_GT(hit->distance, 4.0f);
+  EXPECT_LT(hit->distance, 4.75f);
+}
+
+TEST_F(QueryTest, OverlapSphereFindsTouchingCollidersOfTheMask) {
+  const ColliderId ball = AddSphere(*world, Vector3(5, 3, 3), 0.5f, 2);
+  EXPECT_EQ(world->OverlapSphere(Vector3(5, 0, 0), 0.1f), std::vector<ColliderId>{near});
+  EXPECT_EQ(world->OverlapSphere(Vector3(4, 0, 0), 0.8f), std::vector<ColliderId>{near});
+  EXPECT_TRUE(world->OverlapSphere(Vector3(4, 0, 0), 0.7f).empty());
+  EXPECT_EQ(world->OverlapSphere(Vector3(3, 0, 0), 2.0f, ALL_LAYERS, true),
+            (std::vector<ColliderId>{near, trigger}));
+  EXPECT_EQ(world->OverlapSphere(Vector3(3, 0, 0), 2.0f, ALL_LAYERS, false), std::vector<ColliderId>{near});
+  EXPECT_TRUE(world->OverlapSphere(Vector3(3, 0, 0), 2.0f, LayerMaskOf(5), true).empty());
+  EXPECT_EQ(world->OverlapSphere(Vector3(5, 3, 2), 0.6f, LayerMaskOf(2)), std::vector<ColliderId>{ball});
+}
+
+struct BoundsCase {
+  const char* name;
+  ColliderDesc desc;
+  PhysicsPose pose;
+  Bounds expected;
+};
+
+ColliderDesc Shape(ColliderShape shape, Vector3 center = Vector3(0), Vector3 size = Vector3(1),
+                   float radius = 0.5f, float height = 2.0f) {
+  ColliderDesc desc;
+  desc.shape = shape;
+  desc.center = center;
+  desc.size = size;
+  desc.radius = radius;
+  desc.height = height;
+  return desc;
+}
+
+TEST(ColliderBounds, FollowShapeCentreScaleAndRotation) {
+  const float r2 = std::sqrt(2.0f);
+  const BoundsCase cases[] = {
+      {"scaled box", Shape(ColliderShape::Box), At(Vector3(1, 2, 3), Quaternion(1, 0, 0, 0), Vector3(4, 2, 0.5f)),
+       {Vector3(1, 2, 3), Vector3(2, 1, 0.25f)}},
+      {"box with centre and size", Shape(ColliderShape::Box, Vector3(0, 1, 0), Vector3(2, 2, 2)),
+       At(Vector3(0), Quaternion(1, 0, 0, 0), Vector3(1, 2, 1)), {Vector3(0, 2, 0), Vector3(1, 2, 1)}},
+      {"box turned 45 degrees", Shape(ColliderShape::Box), At(Vector3(0), Euler(0, 45, 0), Vector3(2, 1, 2)),
+       {Vector3(0), Vector3(r2, 0.5f, r2)}},
+      {"sphere takes the largest scale", Shape(ColliderShape::Sphere), At(Vector3(0), Quaternion(1, 0, 0, 0), Vector3(1, 3, 2)),
+       {Vector3(0), Vector3(1.5f)}},
+      {"upright capsule", Shape(ColliderShape::Capsule), At(Vector3(0, 1, 0)), {Vector3(0, 1, 0), Vector3(0.5f, 1, 0.5f)}},
+      {"lying capsule", Shape(ColliderShape::Capsule), At(Vector3(0), Euler(90, 0, 0)), {Vector3(0), Vector3(0.5f, 0.5f, 1)}},
+      {"capsule shorter than its width", Shape(ColliderShape::Capsule, Vector3(0), Vector3(1), 1.0f, 0.5f), At(Vector3(0)),
+       {Vector3(0), Vector3(1)}},
+  };
+  auto world = CreateBulletPhysicsWorld();
+  for (const BoundsCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ColliderId id = world->CreateCollider(c.desc, c.pose);
+    ASSERT_TRUE(id.IsValid());
+    const Bounds b = world->GetBounds(id);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(b.center[i], c.expected.center[i], 1e-4f);
+      EXPECT_NEAR(b.extents[i], c.expected.extents[i], 1e-4f);
+    }
+  }
+}
+
+TEST(ColliderLifetime, InvalidDescriptionsAndStaleIdsAreRefused) {
+  auto world = CreateBulletPhysicsWorld();
+  ColliderDesc bad;
+  bad.layer = 32;
+  EXPECT_FALSE(world->CreateCollider(bad, At(Vector3(0))).IsValid());
+  bad.layer = 0;
+  bad.size = Vector3(-1, 1, 1);
+  EXPECT_FALSE(world->CreateCollider(bad, At(Vector3(0))).IsValid());
+  EXPECT_FALSE(world->CreateCollider(ColliderDesc{}, At(Vector3(NAN))).IsValid());
+
+  const ColliderId first = AddBox(*world, Vector3(0), Vector3(1));
+  world->DestroyCollider(first);
+  EXPECT_FALSE(world->Contains(first));
+  const ColliderId second = AddBox(*world, Vector3(0), Vector3(1));
+  EXPECT_NE(first, second);
+  world->SetEnabled(first, false);  // stale: ignored
+  EXPECT_TRUE(world->IsEnabled(second));
+  EXPECT_EQ(world->OverlapSphere(Vector3(0), 0.1f), std::vector<ColliderId>{second});
+}
+
+}  // namespace
