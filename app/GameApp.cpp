@@ -1,14 +1,24 @@
 #include "app/GameApp.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <random>
 
 #include "app/Options.h"
+#include "platform/audio.h"
+#include "platform/input.h"
+#include "platform/input_access.h"
 #include "platform/log.h"
+#include "platform/preferences.h"
 #include "platform/random.h"
+#include "platform/render.h"
+#include "platform/render_components.h"
 #include "platform/scene.h"
 #include "platform/scene_loading.h"
 #include "platform/time.h"
+#include "platform/ui_draw.h"
+#include "platform/window.h"
+#include "app/Frame.h"
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
@@ -16,7 +26,42 @@ constexpr float kFrame = 1.0f / 60.0f;
 int RunHeadless(const Options& o) {
   // Without --frames the headless run is bounded all the same (10 minutes of game time).
   long frames = o.frames >= 0 ? o.frames : 60L * 600;
-  for (long i = 0; i < frames; ++i) GetWorld().Step(kFrame);
+  auto headless = CreateHeadlessWindow({});
+  for (long i = 0; i < frames; ++i) {
+    headless->PollEvents(FrameInput());
+    StepFrame(kFrame, headless->Size(), headless->SafeArea());
+  }
+  return 0;
+}
+
+int RunWindow(const Options& o, IWindow& window) {
+  auto renderer = CreateGlRenderer();
+  if (!renderer) return 1;
+  SetAudio(CreateOpenAlAudio());
+  UiDrawList ui;
+  auto last = std::chrono::steady_clock::now();
+  long frame = 0;
+  while (!window.QuitRequested()) {
+    window.PollEvents(FrameInput());
+    auto now = std::chrono::steady_clock::now();
+    float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    if (o.frames >= 0) dt = kFrame;  // scripted runs step like headless ones
+    dt = std::min(dt, 0.1f);
+    renderer->SetScreenSize(window.Size(), window.DrawableSize());
+    StepFrame(dt, window.Size(), window.SafeArea());
+    BuildUi(ui);
+    SceneRenderer::Render(*renderer, MainCamera(), &ui);
+    ++frame;
+    if (o.frames >= 0 && frame >= o.frames) {
+      if (!o.screenshot.empty()) {
+        ImagePtr shot = renderer->ReadPixels();
+        if (!shot || !SavePng(*shot, o.screenshot)) return 1;
+      }
+      break;
+    }
+    window.SwapBuffers();
+  }
   return 0;
 }
 }  // namespace
@@ -24,12 +69,30 @@ int RunHeadless(const Options& o) {
 int RunGame(const Options& o) {
   Log::SetEnabled(!o.quiet);
   Random::InitState(o.seedGiven ? o.seed : std::random_device{}());
+  SetPreferences(CreateSqlitePreferences(o.prefsPath.empty() ? DefaultPreferencesPath() : o.prefsPath));
+  SetDevMode(o.dev);
   ResetWorld();
+
+  std::unique_ptr<IWindow> window;
+  bool headless = o.headless || (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"));
+  if (!headless) {
+    WindowSettings ws;
+    ws.width = o.width;
+    ws.height = o.height;
+    ws.fullscreen = o.fullscreen;
+    window = CreateSdlWindow(ws);
+    if (!window) {
+      Log::Warning("[App] no window could be opened; running headless");
+      headless = true;
+    }
+  }
   if (!SceneManager::LoadScene(0)) {
     Log::Error("[App] the main scene failed to load");
     return 1;
   }
-  int code = RunHeadless(o);
+  int code = headless ? RunHeadless(o) : RunWindow(o, *window);
   GetWorld().Clear();
+  Preferences().Save();
+  SetPreferences(nullptr);
   return code;
 }

@@ -114,7 +114,10 @@ class INavigation {
   // Number of polygons of the current mesh.
   virtual int PolygonCount() const = 0;
 
-  // --- Queries (points are snapped to the mesh within 2 m across and 4 m up or down) ---
+  // --- Queries ---
+  // Raycast, CalculatePath and IsReachable take the mesh point nearest each of their points within
+  // 2 m across and 4 m up or down; a point with none there is off the mesh.
+
   // The nearest point on the mesh within `maxDistance` (straight-line) of `point`.
   virtual std::optional<Vector3> SamplePosition(const Vector3& point, float maxDistance) const = 0;
   // Walks straight from `start` toward `end` along the mesh surface. A start off the mesh
@@ -128,9 +131,11 @@ class INavigation {
   virtual bool IsReachable(const Vector3& from, const Vector3& to) const = 0;
 
   // --- Agents (at most NAV_MAX_AGENTS at once) ---
-  // A new agent standing at `position` (snapped to the mesh when there is one); INVALID_NAV_AGENT
-  // when the limit is reached. Agents added before a mesh exists are placed when it is built.
+  // A new agent standing at the mesh point nearest `position` (off the mesh, and still, when none is
+  // near); INVALID_NAV_AGENT when the limit is reached. Agents added before a mesh exists are placed
+  // when it is built.
   virtual NavAgentId AddAgent(const Vector3& position, const NavAgentParams& params = {}) = 0;
+  // Removes the agent; its id names nothing afterwards.
   virtual void RemoveAgent(NavAgentId id) = 0;
   // Whether `id` names a live agent.
   virtual bool HasAgent(NavAgentId id) const = 0;
@@ -140,18 +145,25 @@ class INavigation {
   virtual bool SetDestination(NavAgentId id, const Vector3& destination) = 0;
   // Drops the path; the agent stops at once.
   virtual void ResetPath(NavAgentId id) = 0;
-  // Moves the agent to the mesh point nearest `position`, keeping its destination; false (and no
-  // move) when no mesh point is near.
+  // Moves the agent to the mesh point nearest `position`, keeping its destination (planned again
+  // from there); false (and no move) when no mesh point is near. With no mesh at all the position is
+  // kept for when one is built, and the answer is false.
   virtual bool Warp(NavAgentId id, const Vector3& position) = 0;
+  // Sets the top speed (m/s), keeping the other parameters.
   virtual void SetSpeed(NavAgentId id, float speed) = 0;
+  // Sets how fast the facing turns, keeping the other parameters.
   virtual void SetAngularSpeed(NavAgentId id, float degreesPerSecond) = 0;
+  // Replaces every parameter (negative or non-finite values fall back to limits or defaults).
   virtual void SetParams(NavAgentId id, const NavAgentParams& params) = 0;
+  // The agent's parameters as applied (defaults for an unknown id).
   virtual NavAgentParams GetParams(NavAgentId id) const = 0;
   // A disabled agent neither moves nor blocks others; enabling places it back with no path.
   virtual void SetEnabled(NavAgentId id, bool enabled) = 0;
+  // Whether the agent is enabled.
   virtual bool IsEnabled(NavAgentId id) const = 0;
   // Whether the agent stands on the mesh (false while disabled or with no mesh near it).
   virtual bool IsOnNavMesh(NavAgentId id) const = 0;
+  // Where the agent stands (its feet).
   virtual Vector3 GetPosition(NavAgentId id) const = 0;
   // The velocity of the last update.
   virtual Vector3 GetVelocity(NavAgentId id) const = 0;
@@ -159,14 +171,17 @@ class INavigation {
   virtual Vector3 GetDesiredVelocity(NavAgentId id) const = 0;
   // Rotation about y toward the movement; turns at most angularSpeed per second.
   virtual Quaternion GetFacing(NavAgentId id) const = 0;
+  // Turns the facing at once to the heading of `facing` (e.g. the object's authored rotation).
   virtual void SetFacing(NavAgentId id, const Quaternion& facing) = 0;
   // The destination being followed (the snapped point), if any.
   virtual std::optional<Vector3> GetDestination(NavAgentId id) const = 0;
   // Distance along the path to its end (0 with no path).
   virtual float RemainingDistance(NavAgentId id) const = 0;
-  // Whether the agent follows a path that it has not finished.
+  // Whether the agent follows a path that it has not finished (it ends within
+  // max(stoppingDistance, 0.1 m) of its end, braking on the way at its acceleration).
   virtual bool HasPath(NavAgentId id) const = 0;
-  // Whether the crowd is still re-planning the agent's path.
+  // Whether the crowd is still re-planning the agent's path. SetDestination plans at once, so this
+  // is true only while the crowd repairs a path on its own.
   virtual bool PathPending(NavAgentId id) const = 0;
 
   // Moves every enabled agent by `dt` seconds (nothing for dt <= 0).

@@ -35,6 +35,7 @@ class Collider : public Component {
   virtual ColliderDesc Describe() const = 0;
   virtual ColliderId Create(IPhysicsWorld& world, const PhysicsPose& pose);
   friend class PhysicsScene;
+  friend class Rigidbody;
   ColliderId id;
   PhysicsPose lastPose;
   int lastLayer = -1;

@@ -11,12 +11,12 @@ class PhysicsScene {
  public:
   static PhysicsScene& Get() {
     static PhysicsScene* current = nullptr;
-    static World* owner = nullptr;
+    static ::World* owner = nullptr;
     if (owner != &GetWorld()) {
       delete current;
       current = new PhysicsScene();
       owner = &GetWorld();
-      GetWorld().AddFrameHook(World::Phase::FixedStep, [] { Get().Step(); });
+      GetWorld().AddFrameHook(::World::Phase::FixedStep, [] { Get().Step(); });
     }
     return *current;
   }

@@ -22,7 +22,7 @@ struct Registry {
   std::vector<RenderSettings*> settings;
   std::function<void(IRenderer&)> overlay;
 };
-Registry& Live() {
+Registry& Lists() {
   static Registry r;
   return r;
 }
@@ -54,9 +54,9 @@ void Renderer::Awake() {
   }
   materials = {m};
 }
-void Renderer::OnEnable() { Live().renderers.push_back(this); }
-void Renderer::OnDisable() { Remove(Live().renderers, this); }
-void Renderer::OnDestroy() { Remove(Live().renderers, this); }
+void Renderer::OnEnable() { Lists().renderers.push_back(this); }
+void Renderer::OnDisable() { Remove(Lists().renderers, this); }
+void Renderer::OnDestroy() { Remove(Lists().renderers, this); }
 void Renderer::SetMainTexture(const ImagePtr& image) {
   for (auto& m : materials) m->SetMainTexture(image);
 }
@@ -111,9 +111,9 @@ void BillboardRenderer::Draw(IRenderer& r, const Camera& cam) {
 // --- Trail ---
 void TrailRenderer::OnEnable() {
   Clear();
-  Live().trails.push_back(this);
+  Lists().trails.push_back(this);
 }
-void TrailRenderer::OnDisable() { Remove(Live().trails, this); }
+void TrailRenderer::OnDisable() { Remove(Lists().trails, this); }
 void TrailRenderer::Clear() { points.clear(); }
 void TrailRenderer::LateUpdate() {
   double now = Time::GameTime();
@@ -138,12 +138,12 @@ void TrailRenderer::Draw(IRenderer& r) {
 
 // --- Particles ---
 void ParticleSystem::OnEnable() {
-  Live().particles.push_back(this);
+  Lists().particles.push_back(this);
   particles.clear();
   if (playOnEnable) Play();
 }
 void ParticleSystem::OnDisable() {
-  Remove(Live().particles, this);
+  Remove(Lists().particles, this);
   particles.clear();
   playing = false;
 }
@@ -189,9 +189,9 @@ void ParticleSystem::Draw(IRenderer& r) {
 }
 
 // --- Settings ---
-void RenderSettings::OnEnable() { Live().settings.push_back(this); }
-void RenderSettings::OnDisable() { Remove(Live().settings, this); }
-RenderSettings* RenderSettings::Current() { return Live().settings.empty() ? nullptr : Live().settings.back(); }
+void RenderSettings::OnEnable() { Lists().settings.push_back(this); }
+void RenderSettings::OnDisable() { Remove(Lists().settings, this); }
+RenderSettings* RenderSettings::Current() { return Lists().settings.empty() ? nullptr : Lists().settings.back(); }
 
 // --- SceneRenderer ---
 namespace {
@@ -215,10 +215,10 @@ void Apply(IRenderer& r, Camera& cam) {
 void SceneRenderer::Render(IRenderer& r, Camera camera, const UiDrawList* ui, const RenderTexturePtr& target) {
   Apply(r, camera);
   r.BeginFrame(camera, target);
-  for (Renderer* x : Live().renderers) x->Draw(r, camera);
-  for (TrailRenderer* t : Live().trails) t->Draw(r);
-  for (ParticleSystem* p : Live().particles) p->Draw(r);
-  if (Live().overlay) Live().overlay(r);
+  for (Renderer* x : Lists().renderers) x->Draw(r, camera);
+  for (TrailRenderer* t : Lists().trails) t->Draw(r);
+  for (ParticleSystem* p : Lists().particles) p->Draw(r);
+  if (Lists().overlay) Lists().overlay(r);
   if (ui) r.DrawUi(*ui);
   r.EndFrame();
 }
@@ -228,13 +228,13 @@ void SceneRenderer::RenderLayers(IRenderer& r, const Camera& camera, uint32_t ma
   Apply(r, cam);
   cam.fog = false;
   r.BeginFrame(cam, target);
-  for (Renderer* x : Live().renderers)
+  for (Renderer* x : Lists().renderers)
     if (mask & (1u << x->gameObject->layer)) x->Draw(r, cam);
   r.EndFrame();
 }
 
-size_t SceneRenderer::RendererCount() { return Live().renderers.size(); }
-void SceneRenderer::SetOverlay(std::function<void(IRenderer&)> overlay) { Live().overlay = std::move(overlay); }
+size_t SceneRenderer::RendererCount() { return Lists().renderers.size(); }
+void SceneRenderer::SetOverlay(std::function<void(IRenderer&)> overlay) { Lists().overlay = std::move(overlay); }
 
 // --- registration ---
 namespace {

@@ -1,0 +1,34 @@
+#include "app/Frame.h"
+
+#include "platform/audio.h"
+#include "platform/input.h"
+#include "platform/input_access.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+#include "platform/ui_draw.h"
+
+namespace {
+bool g_dev = false;
+}
+
+void SetDevMode(bool dev) { g_dev = dev; }
+bool DevMode() { return g_dev; }
+
+void StepFrame(float dt, const Vector2& /*screenSize*/, const Rect& /*safeArea*/) {
+  GetWorld().Step(dt);
+  Audio().Update(Time::UnscaledDeltaTime());
+}
+
+Camera MainCamera() {
+  Camera cam;
+  if (GameObject* go = GetWorld().Find("MainCamera")) {
+    cam.position = go->transform->Position();
+    cam.rotation = go->transform->Rotation();
+  } else {
+    cam.position = Vector3(0, 30, -40);
+    cam.rotation = glm::angleAxis(glm::radians(35.0f), Vector3(1, 0, 0));
+  }
+  return cam;
+}
+
+void BuildUi(UiDrawList& list) { list.Clear(); }

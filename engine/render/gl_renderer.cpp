@@ -1,0 +1,641 @@
+// The OpenGL 3.3 core renderer: executes a DrawQueue with instanced meshes, one streamed buffer
+// of unlit triangles and one of UI triangles per frame.
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "engine/render/draw_queue.h"
+#include "engine/render/gl_resources.h"
+#include "engine/render/gl_shaders.h"
+#include "platform/log.h"
+#include "platform/render.h"
+#include "platform/ui_draw.h"
+
+namespace engine {
+namespace {
+
+// Per-instance record: model matrix, normal matrix (3 columns), colour, uv scale/offset.
+constexpr size_t INSTANCE_FLOATS = 16 + 9 + 4 + 4;
+constexpr GLsizei INSTANCE_STRIDE = static_cast<GLsizei>(INSTANCE_FLOATS * sizeof(float));
+// Unused GPU copies are freed this often (frames).
+constexpr long SWEEP_INTERVAL = 300;
+
+GLenum BlendFactor(int factor) {
+  static const GLenum factors[] = {GL_ZERO,
+                                   GL_ONE,
+                                   GL_DST_COLOR,
+                                   GL_SRC_COLOR,
+                                   GL_ONE_MINUS_DST_COLOR,
+                                   GL_SRC_ALPHA,
+                                   GL_ONE_MINUS_SRC_COLOR,
+                                   GL_DST_ALPHA,
+                                   GL_ONE_MINUS_DST_ALPHA,
+                                   GL_SRC_ALPHA_SATURATE,
+                                   GL_ONE_MINUS_SRC_ALPHA};
+  return factors[std::clamp(factor, 0, 10)];
+}
+
+// Filters redundant state calls.
+class GlState {
+ public:
+  void Invalidate() { *this = GlState{}; }
+  void Blend(bool on, GLenum src = GL_ONE, GLenum dst = GL_ZERO) {
+    if (on != blend_) {
+      on ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+      blend_ = on;
+    }
+    if (on && (src != src_ || dst != dst_)) {
+      glBlendFuncSeparate(src, dst, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      src_ = src;
+      dst_ = dst;
+    }
+  }
+  void Depth(bool test, bool write, GLenum func = GL_LEQUAL) {
+    if (test != depthTest_) {
+      test ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+      depthTest_ = test;
+    }
+    if (write != depthWrite_) {
+      glDepthMask(write ? GL_TRUE : GL_FALSE);
+      depthWrite_ = write;
+    }
+    if (test && func != depthFunc_) {
+      glDepthFunc(func);
+      depthFunc_ = func;
+    }
+  }
+  void Cull(CullMode mode) {
+    int m = static_cast<int>(mode);
+    if (m == cull_) return;
+    if (mode == CullMode::Off) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      glCullFace(mode == CullMode::Front ? GL_FRONT : GL_BACK);
+    }
+    cull_ = m;
+  }
+  void Scissor(bool on) {
+    if (on == scissor_) return;
+    on ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
+    scissor_ = on;
+  }
+  void Program(GLuint p) {
+    if (p != program_) glUseProgram(p);
+    program_ = p;
+  }
+  void VertexArray(GLuint v) {
+    if (v != vao_) glBindVertexArray(v);
+    vao_ = v;
+  }
+  void Texture(GLuint t) {
+    if (t != texture_) glBindTexture(GL_TEXTURE_2D, t);
+    texture_ = t;
+  }
+  void Sampler(GLuint s) {
+    if (s != sampler_) glBindSampler(0, s);
+    sampler_ = s;
+  }
+  void ArrayBuffer(GLuint b) {
+    if (b != arrayBuffer_) glBindBuffer(GL_ARRAY_BUFFER, b);
+    arrayBuffer_ = b;
+  }
+
+ private:
+  // ~0 marks "unknown": the first call always reaches GL.
+  bool blend_ = true;
+  GLenum src_ = ~0u, dst_ = ~0u;
+  bool depthTest_ = false;
+  bool depthWrite_ = false;
+  GLenum depthFunc_ = ~0u;
+  int cull_ = -1;
+  bool scissor_ = true;
+  GLuint program_ = ~0u, vao_ = ~0u, texture_ = ~0u, sampler_ = ~0u, arrayBuffer_ = ~0u;
+};
+
+struct LitUniforms {
+  GLint viewProj, cameraPos, toLight, lightColor, ambient, fog, fogColor, mode, cutoff, premultiply, texture;
+};
+struct UnlitUniforms {
+  GLint viewProj, cameraPos, fog, fogColor, cutoff, fogMode, texture;
+};
+
+void SetColor3(GLint location, const Color& c, float scale = 1.0f) {
+  glUniform3f(location, c.r * scale, c.g * scale, c.b * scale);
+}
+
+// Rows of a GL read (bottom first) into an Image (top first).
+void FlipRowsInto(Image& image, const std::vector<uint8_t>& bottomUp, bool opaque) {
+  const size_t row = static_cast<size_t>(image.width) * 4;
+  image.rgba.resize(row * static_cast<size_t>(image.height));
+  for (int y = 0; y < image.height; ++y)
+    std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(image.height - 1 - y)), row,
+                image.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(y)));
+  if (opaque)
+    for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+}
+
+class GlRenderer final : public IRenderer {
+ public:
+  ~GlRenderer() override {
+    meshes_.Clear();
+    textures_.Clear();
+    targets_.Clear();
+    GLuint buffers[] = {instanceBuffer_, unlitBuffer_, uiBuffer_};
+    glDeleteBuffers(3, buffers);
+    GLuint arrays[] = {unlitVao_, uiVao_};
+    glDeleteVertexArrays(2, arrays);
+    GLuint samplers[] = {repeatSampler_, clampMipSampler_, uiSampler_};
+    glDeleteSamplers(3, samplers);
+  }
+
+  bool Init() {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    name_ = std::string("OpenGL ") + (version ? version : "?") + " / " + (device ? device : "?");
+    if (!lit_.Build("lit", LIT_VERTEX_SHADER, LIT_FRAGMENT_SHADER) ||
+        !unlit_.Build("unlit", UNLIT_VERTEX_SHADER, UNLIT_FRAGMENT_SHADER) ||
+        !ui_.Build("ui", UI_VERTEX_SHADER, UI_FRAGMENT_SHADER))
+      return false;
+    GLuint p = lit_.Id();
+    litU_ = {glGetUniformLocation(p, "uViewProj"),   glGetUniformLocation(p, "uCameraPos"),
+             glGetUniformLocation(p, "uToLight"),    glGetUniformLocation(p, "uLightColor"),
+             glGetUniformLocation(p, "uAmbient"),    glGetUniformLocation(p, "uFog"),
+             glGetUniformLocation(p, "uFogColor"),   glGetUniformLocation(p, "uMode"),
+             glGetUniformLocation(p, "uCutoff"),     glGetUniformLocation(p, "uPremultiply"),
+             glGetUniformLocation(p, "uTexture")};
+    p = unlit_.Id();
+    unlitU_ = {glGetUniformLocation(p, "uViewProj"), glGetUniformLocation(p, "uCameraPos"),
+               glGetUniformLocation(p, "uFog"),      glGetUniformLocation(p, "uFogColor"),
+               glGetUniformLocation(p, "uCutoff"),   glGetUniformLocation(p, "uFogMode"),
+               glGetUniformLocation(p, "uTexture")};
+    uiScreen_ = glGetUniformLocation(ui_.Id(), "uScreen");
+    for (const GlProgram* program : {&lit_, &unlit_, &ui_}) {
+      glUseProgram(program->Id());
+      glUniform1i(glGetUniformLocation(program->Id(), "uTexture"), 0);
+    }
+    glUseProgram(0);
+
+    glGenBuffers(1, &instanceBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, INSTANCE_STRIDE, nullptr, GL_STREAM_DRAW);
+
+    glGenVertexArrays(1, &unlitVao_);
+    glGenBuffers(1, &unlitBuffer_);
+    glBindVertexArray(unlitVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, unlitBuffer_);
+    const GLsizei us = sizeof(UnlitVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, us, reinterpret_cast<void*>(offsetof(UnlitVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, us, reinterpret_cast<void*>(offsetof(UnlitVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, us, reinterpret_cast<void*>(offsetof(UnlitVertex, r)));
+
+    glGenVertexArrays(1, &uiVao_);
+    glGenBuffers(1, &uiBuffer_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
+    const GLsizei vs = sizeof(UiVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, vs, reinterpret_cast<void*>(offsetof(UiVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, vs, reinterpret_cast<void*>(offsetof(UiVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, vs, reinterpret_cast<void*>(offsetof(UiVertex, r)));
+    glBindVertexArray(0);
+
+    repeatSampler_ = MakeSampler(GL_REPEAT, GL_LINEAR_MIPMAP_LINEAR);
+    clampMipSampler_ = MakeSampler(GL_CLAMP_TO_EDGE, GL_LINEAR_MIPMAP_LINEAR);
+    uiSampler_ = MakeSampler(GL_CLAMP_TO_EDGE, GL_LINEAR);
+    textures_.Init();
+
+    glFrontFace(GL_CW);  // see Mesh: clockwise seen from the front
+    glDisable(GL_DITHER);
+    GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+      Log::Error("[Render] OpenGL set-up failed with error " + std::to_string(error));
+      return false;
+    }
+    return true;
+  }
+
+  std::string Name() const override { return name_; }
+  void SetScreenSize(const Vector2& windowSize, const Vector2& drawableSize) override {
+    windowSize_ = glm::max(windowSize, Vector2(0.0f));
+    drawableSize_ = glm::max(drawableSize, Vector2(0.0f));
+  }
+  Vector2 ScreenSize() const override { return windowSize_; }
+  void SetLighting(const Lighting& lighting) override { lighting_ = lighting; }
+  const Lighting& GetLighting() const override { return lighting_; }
+
+  void BeginFrame(const Camera& camera, const RenderTexturePtr& target) override {
+    if (inFrame_) Log::Warning("[Render] BeginFrame before the last frame ended; that frame is dropped");
+    inFrame_ = true;
+    camera_ = camera;
+    target_ = target;
+    Vector2 size = ViewSize();
+    queue_.Begin(camera, size.y > 0.0f ? size.x / size.y : 1.0f);
+    long frames = stats_.frames;
+    current_ = RenderStats{};
+    current_.frames = frames;
+  }
+
+  void Submit(const MeshPtr& mesh, const Material& material, const Matrix4& model) override {
+    if (!InFrame() || !mesh) return;
+    ++current_.meshesSubmitted;
+    queue_.AddMesh(mesh, material, model);
+  }
+  void SubmitBillboard(const ImagePtr& image, const Vector3& center, const Vector2& size, const Color& tint,
+                       BillboardMode mode) override {
+    if (!InFrame()) return;
+    ++current_.billboards;
+    queue_.AddBillboard(image, center, size, tint, mode);
+  }
+  void SubmitSprite(const ImagePtr& image, const Matrix4& model, const Color& tint) override {
+    if (!InFrame()) return;
+    ++current_.sprites;
+    queue_.AddSprite(image, model, tint);
+  }
+  void SubmitLine(const Vector3& from, const Vector3& to, const Color& color, bool onTop) override {
+    if (!InFrame()) return;
+    ++current_.lines;
+    queue_.AddLine(from, to, color, onTop);
+  }
+  void SubmitTrail(const Trail& trail) override {
+    if (!InFrame() || trail.points.size() < 2) return;
+    ++current_.trails;
+    queue_.AddTrail(trail);
+  }
+  void SubmitParticles(std::span<const Particle> particles, const ImagePtr& texture, bool additive) override {
+    if (!InFrame()) return;
+    current_.particles += static_cast<int>(particles.size());
+    queue_.AddParticles(particles, texture, additive);
+  }
+  void DrawUi(const UiDrawList& list) override {
+    if (!InFrame()) return;
+    queue_.AddUi(list);
+  }
+
+  void EndFrame() override {
+    if (!InFrame()) return;
+    inFrame_ = false;
+    current_.meshesCulled = queue_.CulledCount();
+    Vector2 size = ViewSize();
+    GlTarget* target = target_ ? targets_.Get(target_) : nullptr;
+    bool drawable = size.x >= 1.0f && size.y >= 1.0f && (!target_ || target);
+    if (drawable) {
+      queue_.Build();
+      Prepare();
+      glBindFramebuffer(GL_FRAMEBUFFER, target ? target->framebuffer : 0);
+      glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
+      state_.Scissor(false);
+      state_.Depth(true, true);
+      const Color& c = camera_.clearColor;
+      glClearColor(c.r, c.g, c.b, c.a);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      DrawScene();
+      DrawUiRuns(size);
+      if (target) ReadTarget(*target_);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      if (!target_) windowFrameReady_ = true;
+    }
+    target_.reset();
+    ++current_.frames;
+    stats_ = current_;
+    if (stats_.frames % SWEEP_INTERVAL == 0) {
+      meshes_.Sweep();
+      textures_.Sweep();
+      targets_.Sweep();
+      state_.Invalidate();
+    }
+  }
+
+  ImagePtr ReadPixels() override {
+    if (!windowFrameReady_ || drawableSize_.x < 1.0f || drawableSize_.y < 1.0f) return nullptr;
+    auto image = std::make_shared<Image>();
+    image->width = static_cast<int>(drawableSize_.x);
+    image->height = static_cast<int>(drawableSize_.y);
+    std::vector<uint8_t> raw(static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, image->width, image->height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    if (glGetError() != GL_NO_ERROR) {
+      Log::Error("[Render] reading the window's pixels failed");
+      return nullptr;
+    }
+    FlipRowsInto(*image, raw, true);
+    return image;
+  }
+
+  const RenderStats& Stats() const override { return stats_; }
+
+ private:
+  static GLuint MakeSampler(GLint wrap, GLint minFilter) {
+    GLuint s = 0;
+    glGenSamplers(1, &s);
+    glSamplerParameteri(s, GL_TEXTURE_WRAP_S, wrap);
+    glSamplerParameteri(s, GL_TEXTURE_WRAP_T, wrap);
+    glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, minFilter);
+    glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    return s;
+  }
+
+  bool InFrame() {
+    if (inFrame_) return true;
+    if (!warnedOutsideFrame_) Log::Warning("[Render] drawing outside BeginFrame/EndFrame is ignored");
+    warnedOutsideFrame_ = true;
+    return false;
+  }
+
+  Vector2 ViewSize() const {
+    if (target_) return Vector2(static_cast<float>(target_->Width()), static_cast<float>(target_->Height()));
+    return drawableSize_;
+  }
+  // The UI coordinate space: window pixels, or the target's pixels.
+  Vector2 UiSize() const { return target_ ? ViewSize() : windowSize_; }
+
+  // Uploads every mesh, texture, instance record and vertex the frame needs, before drawing.
+  void Prepare() {
+    const auto& batches = queue_.Batches();
+    const auto& order = queue_.Order();
+    const auto& items = queue_.Meshes();
+    const auto& unlits = queue_.Unlits();
+    const auto& unlitSource = queue_.UnlitVertices();
+    batchFirst_.resize(batches.size());
+    batchMesh_.resize(batches.size());
+    batchTexture_.resize(batches.size());
+    instances_.clear();
+    unlitUpload_.clear();
+    for (size_t b = 0; b < batches.size(); ++b) {
+      const DrawBatch& batch = batches[b];
+      if (batch.kind == BatchKind::Unlit) {
+        batchFirst_[b] = static_cast<uint32_t>(unlitUpload_.size());
+        batchMesh_[b] = nullptr;
+        batchTexture_[b] = textures_.Get(unlits[order[batch.begin]].texture);
+        for (uint32_t i = batch.begin; i < batch.end; ++i) {
+          const UnlitItem& u = unlits[order[i]];
+          unlitUpload_.insert(unlitUpload_.end(), unlitSource.begin() + u.firstVertex,
+                              unlitSource.begin() + u.firstVertex + u.vertexCount);
+        }
+        continue;
+      }
+      const MeshItem& first = items[order[batch.begin]];
+      batchFirst_[b] = static_cast<uint32_t>(instances_.size() / INSTANCE_FLOATS);
+      batchMesh_[b] = meshes_.Get(first.mesh, instanceBuffer_);
+      batchTexture_[b] = batch.kind == BatchKind::Mesh ? textures_.Get(first.texture) : textures_.White();
+      for (uint32_t i = batch.begin; i < batch.end; ++i) {
+        const MeshItem& m = items[order[i]];
+        const float* model = &m.model[0][0];
+        instances_.insert(instances_.end(), model, model + 16);
+        glm::mat3 normal = glm::mat3(m.model);
+        float det = glm::determinant(normal);
+        normal = std::fabs(det) > 1e-12f ? glm::transpose(glm::inverse(normal)) : glm::mat3(1.0f);
+        const float* n = &normal[0][0];
+        instances_.insert(instances_.end(), n, n + 9);
+        const Color& c = batch.kind == BatchKind::Silhouette ? m.state.alwaysShowColor : m.state.baseColor;
+        instances_.insert(instances_.end(), {c.r, c.g, c.b, c.a});
+        instances_.insert(instances_.end(), {m.textureST.x, m.textureST.y, m.textureST.z, m.textureST.w});
+      }
+    }
+    linesFirst_ = static_cast<uint32_t>(unlitUpload_.size());
+    unlitUpload_.insert(unlitUpload_.end(), queue_.Lines().begin(), queue_.Lines().end());
+    linesOnTopFirst_ = static_cast<uint32_t>(unlitUpload_.size());
+    unlitUpload_.insert(unlitUpload_.end(), queue_.LinesOnTop().begin(), queue_.LinesOnTop().end());
+
+    Stream(instanceBuffer_, instances_.data(), instances_.size() * sizeof(float));
+    Stream(unlitBuffer_, unlitUpload_.data(), unlitUpload_.size() * sizeof(UnlitVertex));
+    Stream(uiBuffer_, queue_.UiVertices().data(), queue_.UiVertices().size() * sizeof(UiVertex));
+    // Uploads above bound their own objects.
+    state_.Invalidate();
+  }
+
+  static void Stream(GLuint buffer, const void* data, size_t bytes) {
+    if (bytes == 0) return;
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);  // orphan
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+  }
+
+  void SetFrameUniforms() {
+    const Matrix4& vp = queue_.ViewProjection();
+    Vector3 toLight = -lighting_.lightDirection;
+    toLight = glm::length(toLight) > 1e-6f ? glm::normalize(toLight) : Vector3(0.0f, 1.0f, 0.0f);
+    const Vector3 fog(camera_.fogStart, camera_.fogEnd, camera_.fog ? 1.0f : 0.0f);
+    state_.Program(lit_.Id());
+    glUniformMatrix4fv(litU_.viewProj, 1, GL_FALSE, &vp[0][0]);
+    glUniform3f(litU_.cameraPos, camera_.position.x, camera_.position.y, camera_.position.z);
+    glUniform3f(litU_.toLight, toLight.x, toLight.y, toLight.z);
+    SetColor3(litU_.lightColor, lighting_.lightColor, lighting_.lightIntensity);
+    SetColor3(litU_.ambient, lighting_.ambientColor);
+    glUniform3f(litU_.fog, fog.x, fog.y, fog.z);
+    SetColor3(litU_.fogColor, camera_.fogColor);
+    litMode_ = -1;
+    litCutoff_ = -2.0f;
+    litPremultiply_ = -1;
+    state_.Program(unlit_.Id());
+    glUniformMatrix4fv(unlitU_.viewProj, 1, GL_FALSE, &vp[0][0]);
+    glUniform3f(unlitU_.cameraPos, camera_.position.x, camera_.position.y, camera_.position.z);
+    glUniform3f(unlitU_.fog, fog.x, fog.y, fog.z);
+    SetColor3(unlitU_.fogColor, camera_.fogColor);
+    unlitCutoff_ = -2.0f;
+    unlitFogMode_ = -1;
+  }
+
+  void LitParameters(int mode, float cutoff, int premultiply) {
+    state_.Program(lit_.Id());
+    if (mode != litMode_) glUniform1i(litU_.mode, litMode_ = mode);
+    if (cutoff != litCutoff_) glUniform1f(litU_.cutoff, litCutoff_ = cutoff);
+    if (premultiply != litPremultiply_) glUniform1i(litU_.premultiply, litPremultiply_ = premultiply);
+  }
+
+  void DrawScene() {
+    SetFrameUniforms();
+    const auto& batches = queue_.Batches();
+    bool linesDrawn = false;
+    for (size_t b = 0; b < batches.size(); ++b) {
+      if (!linesDrawn && batches[b].pass == DrawPass::Transparent) {
+        DrawLines(linesFirst_, linesOnTopFirst_ - linesFirst_, true);
+        linesDrawn = true;
+      }
+      DrawBatchAt(b);
+    }
+    if (!linesDrawn) DrawLines(linesFirst_, linesOnTopFirst_ - linesFirst_, true);
+    DrawLines(linesOnTopFirst_, static_cast<uint32_t>(unlitUpload_.size()) - linesOnTopFirst_, false);
+  }
+
+  void DrawBatchAt(size_t b) {
+    const DrawBatch& batch = queue_.Batches()[b];
+    const uint32_t count = batch.end - batch.begin;
+    if (batch.kind == BatchKind::Unlit) {
+      const UnlitItem& u = queue_.Unlits()[queue_.Order()[batch.begin]];
+      uint32_t vertices = 0;
+      for (uint32_t i = batch.begin; i < batch.end; ++i) vertices += queue_.Unlits()[queue_.Order()[i]].vertexCount;
+      state_.Program(unlit_.Id());
+      if (u.alphaCutoff != unlitCutoff_) glUniform1f(unlitU_.cutoff, unlitCutoff_ = u.alphaCutoff);
+      int fogMode = camera_.fog ? (u.blend == UnlitBlend::Additive ? 2 : 1) : 0;
+      if (fogMode != unlitFogMode_) glUniform1i(unlitU_.fogMode, unlitFogMode_ = fogMode);
+      state_.Blend(true, GL_SRC_ALPHA, u.blend == UnlitBlend::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+      state_.Depth(true, u.depthWrite);
+      state_.Cull(CullMode::Off);
+      state_.Sampler(clampMipSampler_);
+      state_.Texture(batchTexture_[b]);
+      state_.VertexArray(unlitVao_);
+      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batchFirst_[b]), static_cast<GLsizei>(vertices));
+      ++current_.drawCalls;
+      current_.triangles += static_cast<int>(vertices / 3);
+      return;
+    }
+
+    const GlMesh* mesh = batchMesh_[b];
+    if (!mesh || mesh->indexCount == 0) return;
+    if (batch.kind == BatchKind::Silhouette) {
+      LitParameters(2, -1.0f, 0);
+      state_.Blend(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      state_.Depth(true, false, GL_GREATER);  // only where something nearer hides it
+      state_.Cull(CullMode::Back);
+    } else {
+      const MaterialRenderState& s = queue_.Meshes()[queue_.Order()[batch.begin]].state;
+      LitParameters(s.transparentSurface ? 1 : 0, s.alphaTest ? s.alphaCutoff : -1.0f, s.premultiplyAlpha ? 1 : 0);
+      state_.Blend(s.blend, BlendFactor(s.srcBlend), BlendFactor(s.dstBlend));
+      state_.Depth(true, s.depthWrite);
+      state_.Cull(s.cull);
+    }
+    state_.Sampler(repeatSampler_);
+    state_.Texture(batchTexture_[b]);
+    state_.VertexArray(mesh->vao);
+    state_.ArrayBuffer(instanceBuffer_);
+    const size_t base = static_cast<size_t>(batchFirst_[b]) * INSTANCE_STRIDE;
+    auto at = [&](size_t floats) { return reinterpret_cast<void*>(base + floats * sizeof(float)); };
+    for (GLuint c = 0; c < 4; ++c) glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, INSTANCE_STRIDE, at(c * 4));
+    for (GLuint c = 0; c < 3; ++c) glVertexAttribPointer(8 + c, 3, GL_FLOAT, GL_FALSE, INSTANCE_STRIDE, at(16 + c * 3));
+    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, INSTANCE_STRIDE, at(25));
+    glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, INSTANCE_STRIDE, at(29));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, mesh->indexType, nullptr, static_cast<GLsizei>(count));
+    ++current_.drawCalls;
+    current_.triangles += mesh->indexCount / 3 * static_cast<int>(count);
+  }
+
+  void DrawLines(uint32_t first, uint32_t count, bool depthTested) {
+    if (count < 2) return;
+    state_.Program(unlit_.Id());
+    if (unlitCutoff_ != -1.0f) glUniform1f(unlitU_.cutoff, unlitCutoff_ = -1.0f);
+    int fogMode = camera_.fog && depthTested ? 1 : 0;
+    if (fogMode != unlitFogMode_) glUniform1i(unlitU_.fogMode, unlitFogMode_ = fogMode);
+    state_.Blend(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    state_.Depth(depthTested, false);
+    state_.Cull(CullMode::Off);
+    state_.Texture(textures_.White());
+    state_.VertexArray(unlitVao_);
+    glDrawArrays(GL_LINES, static_cast<GLint>(first), static_cast<GLsizei>(count / 2 * 2));
+    ++current_.drawCalls;
+  }
+
+  void DrawUiRuns(const Vector2& viewSize) {
+    const auto& runs = queue_.UiRuns();
+    if (runs.empty()) return;
+    Vector2 ui = UiSize();
+    if (ui.x < 1.0f || ui.y < 1.0f) return;
+    const Vector2 scale = viewSize / ui;  // UI units to framebuffer pixels
+    state_.Program(ui_.Id());
+    glUniform2f(uiScreen_, ui.x, ui.y);
+    state_.Blend(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    state_.Depth(false, false);
+    state_.Cull(CullMode::Off);
+    state_.Sampler(uiSampler_);
+    state_.VertexArray(uiVao_);
+    for (const UiRun& run : runs) {
+      if (run.clip) {
+        state_.Scissor(true);
+        int x0 = static_cast<int>(std::floor(run.clipRect.x * scale.x));
+        int y0 = static_cast<int>(std::floor(run.clipRect.y * scale.y));
+        int x1 = static_cast<int>(std::ceil((run.clipRect.x + run.clipRect.width) * scale.x));
+        int y1 = static_cast<int>(std::ceil((run.clipRect.y + run.clipRect.height) * scale.y));
+        glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+      } else {
+        state_.Scissor(false);
+      }
+      GLuint texture = textures_.Get(run.texture);
+      state_.Texture(texture);
+      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.firstVertex), static_cast<GLsizei>(run.vertexCount));
+      ++current_.drawCalls;
+      ++current_.uiBatches;
+      current_.uiTriangles += static_cast<int>(run.vertexCount / 3);
+      current_.triangles += static_cast<int>(run.vertexCount / 3);
+    }
+    state_.Scissor(false);
+  }
+
+  void ReadTarget(RenderTexture& target) {
+    Image& image = *target.GetImage();
+    image.width = target.Width();
+    image.height = target.Height();
+    readBuffer_.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, readBuffer_.data());
+    FlipRowsInto(image, readBuffer_, false);
+    ++image.version;
+  }
+
+  std::string name_;
+  GlProgram lit_, unlit_, ui_;
+  LitUniforms litU_{};
+  UnlitUniforms unlitU_{};
+  GLint uiScreen_ = -1;
+  int litMode_ = -1, litPremultiply_ = -1, unlitFogMode_ = -1;
+  float litCutoff_ = -2.0f, unlitCutoff_ = -2.0f;
+  GLuint instanceBuffer_ = 0, unlitVao_ = 0, unlitBuffer_ = 0, uiVao_ = 0, uiBuffer_ = 0;
+  GLuint repeatSampler_ = 0, clampMipSampler_ = 0, uiSampler_ = 0;
+  GlMeshCache meshes_;
+  GlTextureCache textures_;
+  GlTargetCache targets_;
+  GlState state_;
+
+  DrawQueue queue_;
+  Camera camera_;
+  RenderTexturePtr target_;
+  Lighting lighting_;
+  Vector2 windowSize_{1280.0f, 720.0f};
+  Vector2 drawableSize_{1280.0f, 720.0f};
+  bool inFrame_ = false;
+  bool warnedOutsideFrame_ = false;
+  bool windowFrameReady_ = false;
+  RenderStats current_;
+  RenderStats stats_;
+
+  std::vector<float> instances_;
+  std::vector<UnlitVertex> unlitUpload_;
+  std::vector<uint32_t> batchFirst_;
+  std::vector<const GlMesh*> batchMesh_;
+  std::vector<GLuint> batchTexture_;
+  uint32_t linesFirst_ = 0, linesOnTopFirst_ = 0;
+  std::vector<uint8_t> readBuffer_;
+};
+
+}  // namespace
+}  // namespace engine
+
+std::unique_ptr<IRenderer> CreateGlRenderer() {
+  glewExperimental = GL_TRUE;
+  GLenum status = glewInit();
+  if (status != GLEW_OK) {
+    Log::Error(std::string("[Render] no usable OpenGL context: ") +
+               reinterpret_cast<const char*>(glewGetErrorString(status)));
+    return nullptr;
+  }
+  while (glGetError() != GL_NO_ERROR) {
+  }  // glewInit leaves an error behind on core contexts
+  if (!GLEW_VERSION_3_3) {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    Log::Error(std::string("[Render] OpenGL 3.3 is needed; the context offers ") + (version ? version : "none"));
+    return nullptr;
+  }
+  auto renderer = std::make_unique<engine::GlRenderer>();
+  if (!renderer->Init()) return nullptr;
+  return renderer;
+}

@@ -1,0 +1,104 @@
+#pragma once
+// GPU-side copies of CPU resources, keyed by the resource's id: programs, meshes, textures and
+// render targets. Each entry watches its source through a weak pointer; Sweep() frees entries
+// whose source is gone. Internal to the OpenGL renderer (needs a current context).
+#include <GL/glew.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/render.h"
+
+namespace engine {
+
+class GlProgram {
+ public:
+  GlProgram() = default;
+  GlProgram(const GlProgram&) = delete;
+  GlProgram& operator=(const GlProgram&) = delete;
+  ~GlProgram();
+  // Compiles and links; false with one log line naming the program on failure.
+  bool Build(const char* name, const char* vertexSource, const char* fragmentSource);
+  GLuint Id() const { return program_; }
+  GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+
+ private:
+  GLuint program_ = 0;
+};
+
+// Vertex layout on the GPU: position, normal, uv as floats; colour as 4 normalised bytes.
+// Attributes 4..12 are the per-instance data, pointed at by the renderer per batch.
+struct GlMesh {
+  GLuint vao = 0;
+  GLuint vertexBuffer = 0;
+  GLuint indexBuffer = 0;
+  GLsizei indexCount = 0;
+  GLenum indexType = GL_UNSIGNED_SHORT;
+  uint32_t version = 0;
+  const Mesh* source = nullptr;
+  std::weak_ptr<const Mesh> owner;
+};
+
+class GlMeshCache {
+ public:
+  ~GlMeshCache() { Clear(); }
+  // The uploaded mesh (uploading it first when new or changed). instanceBuffer is bound to the
+  // instance attributes when the vertex array is made.
+  GlMesh* Get(const MeshPtr& mesh, GLuint instanceBuffer);
+  void Sweep();
+  void Clear();
+
+ private:
+  void Upload(GlMesh& entry, const Mesh& mesh, GLuint instanceBuffer);
+  std::unordered_map<uint64_t, GlMesh> entries_;
+};
+
+struct GlTexture {
+  GLuint texture = 0;
+  int width = 0;
+  int height = 0;
+  uint32_t version = 0;
+  const Image* source = nullptr;
+  std::weak_ptr<Image> owner;
+};
+
+class GlTextureCache {
+ public:
+  ~GlTextureCache() { Clear(); }
+  // Creates the plain white texture used for "no texture".
+  void Init();
+  // The texture of an image (uploaded when new or changed); white for null or malformed images.
+  GLuint Get(const ImagePtr& image);
+  GLuint White() const { return white_; }
+  void Sweep();
+  void Clear();
+
+ private:
+  std::unordered_map<uint64_t, GlTexture> entries_;
+  GLuint white_ = 0;
+};
+
+struct GlTarget {
+  GLuint framebuffer = 0;
+  GLuint color = 0;
+  GLuint depth = 0;
+  int width = 0;
+  int height = 0;
+  std::weak_ptr<RenderTexture> owner;
+};
+
+class GlTargetCache {
+ public:
+  ~GlTargetCache() { Clear(); }
+  // The framebuffer of a render texture; null with one log line when it cannot be made.
+  GlTarget* Get(const RenderTexturePtr& target);
+  void Sweep();
+  void Clear();
+
+ private:
+  static void Release(GlTarget& t);
+  std::unordered_map<uint64_t, GlTarget> entries_;
+};
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+// GLSL 3.30 sources of the renderer's programs.
+namespace engine {
+
+// Lit meshes, instanced: vertex colour x base colour x texture, Lambert + ambient, linear fog.
+// uMode: 0 opaque surface, 1 transparent surface, 2 flat through-wall colour.
+extern const char* const LIT_VERTEX_SHADER;
+extern const char* const LIT_FRAGMENT_SHADER;
+
+// Pre-transformed textured triangles and lines (billboards, sprites, trails, particles).
+// uFogMode: 0 none, 1 blend to the fog colour, 2 fade out (additive).
+extern const char* const UNLIT_VERTEX_SHADER;
+extern const char* const UNLIT_FRAGMENT_SHADER;
+
+// UI triangles in window pixels.
+extern const char* const UI_VERTEX_SHADER;
+extern const char* const UI_FRAGMENT_SHADER;
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#include <string>
+
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/window.h"
+
+bool IsOpenableUrl(std::string_view url) {
+  auto startsWith = [&](std::string_view prefix) {
+    if (url.size() <= prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+      char c = url[i];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      if (c != prefix[i]) return false;
+    }
+    return true;
+  };
+  if (!startsWith("http://") && !startsWith("https://") && !startsWith("mailto:")) return false;
+  for (char c : url) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u <= 0x20 || u == 0x7f) return false;
+  }
+  return true;
+}
+
+namespace engine {
+namespace {
+
+class HeadlessWindow final : public IWindow {
+ public:
+  explicit HeadlessWindow(const WindowSettings& s)
+      : size_(static_cast<float>(s.width > 0 ? s.width : 1280), static_cast<float>(s.height > 0 ? s.height : 720)),
+        fullscreen_(s.fullscreen),
+        vsync_(s.vsync),
+        targetFrameRate_(s.targetFrameRate) {}
+
+  Vector2 Size() const override { return size_; }
+  Vector2 DrawableSize() const override { return size_; }
+  void SetTitle(std::string_view) override {}
+  void SetFullscreen(bool fullscreen) override { fullscreen_ = fullscreen; }
+  bool IsFullscreen() const override { return fullscreen_; }
+  Rect SafeArea() const override { return Rect{0.0f, 0.0f, size_.x, size_.y}; }
+  bool HasFocus() const override { return true; }
+  bool IsMinimized() const override { return false; }
+
+  void PollEvents(InputState& input) override {
+    input.BeginFrame();
+    input.pointerCaptured = captured_;
+  }
+  void SwapBuffers() override {}
+  void SetVsync(bool on) override { vsync_ = on; }
+  bool Vsync() const override { return vsync_; }
+  void SetTargetFrameRate(int fps) override { targetFrameRate_ = fps; }
+  int TargetFrameRate() const override { return targetFrameRate_; }
+
+  void SetKeepScreenOn(bool) override {}
+  bool OpenURL(std::string_view url) override {
+    Log::Info("[Window] no display to open a link: " + std::string(url));
+    return false;
+  }
+  std::string ClipboardText() const override { return clipboard_; }
+  void SetClipboardText(std::string_view text) override { clipboard_ = std::string(text); }
+  void SetPointerCaptured(bool captured) override { captured_ = captured; }
+  bool PointerCaptured() const override { return captured_; }
+
+  bool QuitRequested() const override { return quit_; }
+  void RequestQuit() override { quit_ = true; }
+
+ private:
+  Vector2 size_;
+  bool fullscreen_;
+  bool vsync_;
+  int targetFrameRate_;
+  bool captured_ = false;
+  bool quit_ = false;
+  std::string clipboard_;
+};
+
+}  // namespace
+}  // namespace engine
+
+std::unique_ptr<IWindow> CreateHeadlessWindow(const WindowSettings& settings) {
+  return std::make_unique<engine::HeadlessWindow>(settings);
+}
