@@ -304,3 +304,9 @@ class World {
 World& GetWorld();
 // Replaces the process-wide world with a fresh, empty one (tests and start-up).
 void ResetWorld();
+// Services that take part in every world's frame register here once (a static initialiser):
+// `hook` runs in `phase` of every world after its own hooks of that phase.
+void AddGlobalFrameHook(World::Phase phase, std::function<void()> hook);
+// Runs when the process-wide world is cleared or replaced, after its objects are gone (services
+// drop what referred to them).
+void AddWorldResetHook(std::function<void()> hook);

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <cmath>
 #include <typeinfo>
 #include <unordered_map>
@@ -10,6 +12,12 @@
 #include "platform/time.h"
 
 namespace engine {
+
+std::array<std::vector<std::function<void()>>, 4>& GlobalHooks() {
+  static std::array<std::vector<std::function<void()>>, 4> hooks;
+  return hooks;
+}
+void RunResetHooks();
 
 struct SequenceEntry {
   SequenceHandle id = 0;
@@ -101,6 +109,7 @@ class WorldImpl final : public World {
     startQueue.clear();
     sequences.clear();
     delayed.clear();
+    RunResetHooks();
   }
 
   size_t ObjectCount() const override { return objects.size(); }
@@ -343,6 +352,7 @@ class WorldImpl final : public World {
 
   void RunHooks(Phase p) {
     for (auto& h : hooks[static_cast<int>(p)]) h();
+    for (auto& h : GlobalHooks()[static_cast<int>(p)]) h();
   }
 
   std::vector<std::unique_ptr<GameObject>> objects;
@@ -409,6 +419,14 @@ void WorldImpl::Step(float deltaSeconds) {
 }
 
 WorldImpl* g_world = nullptr;
+
+std::vector<std::function<void()>>& ResetHooks() {
+  static std::vector<std::function<void()>> hooks;
+  return hooks;
+}
+void RunResetHooks() {
+  for (auto& h : ResetHooks()) h();
+}
 WorldImpl& Impl() {
   if (!g_world) g_world = new WorldImpl();
   return *g_world;
@@ -423,9 +441,16 @@ World& GetWorld() { return engine::Impl(); }
 
 void ResetWorld() {
   delete engine::g_world;
+  engine::g_world = nullptr;
+  engine::RunResetHooks();
   engine::g_world = new engine::WorldImpl();
   Time::Reset();
 }
+
+void AddGlobalFrameHook(World::Phase phase, std::function<void()> hook) {
+  engine::GlobalHooks()[static_cast<int>(phase)].push_back(std::move(hook));
+}
+void AddWorldResetHook(std::function<void()> hook) { engine::ResetHooks().push_back(std::move(hook)); }
 
 // --- GameObject ---
 GameObject::GameObject(World* w, std::string n) : name(std::move(n)), transform(&transformStorage), world(w) {}
