@@ -7,13 +7,6 @@
 #include "platform/time.h"
 #include "platform/ui_draw.h"
 
-namespace {
-bool g_dev = false;
-}
-
-void SetDevMode(bool dev) { g_dev = dev; }
-bool DevMode() { return g_dev; }
-
 void StepFrame(float dt, const Vector2& /*screenSize*/, const Rect& /*safeArea*/) {
   GetWorld().Step(dt);
   Audio().Update(Time::UnscaledDeltaTime());
