@@ -1,0 +1,8 @@
+#pragma once
+#include "match/map/CollectableItemVesmar.h"
+
+// A coin: one coin for the player's purse.
+class CoinVesmar : public CollectableItemVesmar {
+ public:
+  void OnHitCharacter(PlayerVesmar* player) override;
+};

@@ -1,0 +1,8 @@
+#pragma once
+#include "match/map/CollectableItemVesmar.h"
+
+// A key: one key for the prize boxes.
+class KeyVesmar : public CollectableItemVesmar {
+ public:
+  void OnHitCharacter(PlayerVesmar* player) override;
+};
