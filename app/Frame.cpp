@@ -6,6 +6,7 @@
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/ui_draw.h"
+#include "platform/virtual_camera.h"
 
 void StepFrame(float dt, const Vector2& /*screenSize*/, const Rect& /*safeArea*/) {
   GetWorld().Step(dt);
@@ -20,6 +21,11 @@ Camera MainCamera() {
   } else {
     cam.position = Vector3(0, 30, -40);
     cam.rotation = glm::angleAxis(glm::radians(35.0f), Vector3(1, 0, 0));
+  }
+  if (CameraLens* lens = CameraLens::Main()) {
+    cam.fieldOfView = lens->fieldOfView;
+    cam.nearClip = lens->nearClip;
+    cam.farClip = lens->farClip;
   }
   return cam;
 }
