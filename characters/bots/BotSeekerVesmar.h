@@ -1,0 +1,44 @@
+#pragma once
+// The monster of the Seeker team: hunts the nearest Hider it sees (60 m, through walls) or, when
+// the roster forces it, the visible player at any distance; strikes with its melee cone.
+#include <memory>
+
+#include "characters/bots/BotVesmar.h"
+
+class AudioSource;
+
+class BotSeekerVesmar : public BotVesmar {
+ public:
+  static constexpr float SANDBOX_SPEED = 14;
+  static constexpr float NORMAL_SPEED = 8;
+
+  // Plays CurrentData's TargetClip when the hunt of the player starts (authored source).
+  std::shared_ptr<AudioSource> targetSFXPlayer;
+  Transform* target = nullptr;  // the opponent chased; null while wandering
+
+  float RangeFollowPlayer() const { return rangeToSeeNearestOpponent; }
+  bool IsAlly() const override;
+
+  void SetData(CharacterDataVesmar* data, bool canOpenDoor, bool isMainAvatar) override;
+  void GetWeapon(Component* model) override;
+  void ResetAllState(Vector3 startPosition, Vector3 startRotate) override;
+  void StartPlay() override;
+  void StartAttack() override;
+  void OnAttackEvent() override;
+  void OnEndAttackEvent() override;
+  void SetNearestOpponent(CharacterVesmar* opponent) override;
+  void BeKilled(CharacterVesmar* agent) override;
+  void Lose() override;
+  void OnPause() override;
+  void OnUnPause() override;
+
+  void TurnOnOffScan(bool isVisible) override;
+  bool CanSeeNearestOpponent() override;
+  void OnNearesOpponentInRange() override;
+  void RandomMove() override;
+
+  static void RegisterFields(class ComponentType& type);
+
+ protected:
+  bool NearestIsPlayer() const;
+};
