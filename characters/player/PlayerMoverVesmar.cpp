@@ -1,0 +1,96 @@
+#include "characters/player/PlayerMoverVesmar.h"
+
+#include <glm/geometric.hpp>
+
+#include "characters/player/PlayerProgressVesmar.h"
+#include "match/vocabulary/Vocabulary.h"
+#include "platform/component_registry.h"
+#include "platform/physics_components.h"
+#include "platform/time.h"
+
+namespace {
+// Length of the ground ray straight down from the body's position.
+constexpr float kGroundRay = 2.0f;
+// Downward press per second while grounded, keeping the body on slopes and steps down.
+constexpr float kGroundPress = 5.0f;
+}  // namespace
+
+void PlayerMoverVesmar::Awake() {
+  if (!characterController) characterController = GetComponent<CharacterController>();
+}
+
+void PlayerMoverVesmar::Start() { groudMaskCheck = LayerMaskOf(LayerConstantsVesmar::OBSTACLE_LAYER); }
+
+void PlayerMoverVesmar::MoveBody(const Vector3& delta) {
+  if (characterController && characterController->IsEnabled()) characterController->Move(delta);
+}
+
+void PlayerMoverVesmar::Active(bool isActive) {
+  isJetpack = false;
+  if (characterController) characterController->SetEnabled(isActive);
+}
+
+void PlayerMoverVesmar::ResetMovementSpeed() {
+  boosterSpeed = 1;
+  currentMovementSpeed = baseMovementSpeed + speedIncrease * static_cast<float>(PlayerProgressVesmar::MoveSpeedLevel());
+  IsJumping = false;
+}
+
+void PlayerMoverVesmar::OnChangeMovementInput(float hor, float ver) {
+  // No air control: a jump keeps the velocity of its take-off, unless the jetpack lifts.
+  if (IsJumping && !isJetpack) return;
+  Transform* body = mainBody ? mainBody : transform;
+  Vector3 direction = body->Forward() * ver + body->Right() * hor;
+  float length = glm::length(direction);
+  direction = length <= 1e-5f ? Vector3(0) : direction / length;
+  characterMoveVect = direction * currentMovementSpeed * boosterSpeed;
+  if (!isJetpack) MoveBody(Vector3(characterMoveVect.x, 0, characterMoveVect.z) * Time::DeltaTime());
+}
+
+void PlayerMoverVesmar::Update() {
+  if (!characterController || !characterController->IsEnabled()) return;
+  float dt = Time::DeltaTime();
+  if (IsJumping) {
+    UpdateJump(dt);
+    return;
+  }
+  if (Physics::Raycast(transform->Position(), Vector3(0, -1, 0), kGroundRay, groudMaskCheck)) {
+    gravity = -kGroundPress * dt;
+  } else {
+    if (OnFall) OnFall();
+    IsJumping = true;
+    gravity -= gravityScale * dt;
+  }
+  // Moves by the speed itself, not by speed x time: a small press, not a fall.
+  MoveBody(Vector3(0, gravity, 0));
+}
+
+void PlayerMoverVesmar::UpdateJump(float dt) {
+  // Per frame, not per second: the authored values assume 60 frames per second.
+  gravity = (isJetpack ? jetpackForce : gravity) - gravityScale;
+  MoveBody(Vector3(characterMoveVect.x * dt, gravity * dt, characterMoveVect.z * dt));
+}
+
+void PlayerMoverVesmar::Jump() {
+  IsJumping = true;
+  gravity = jumpForce;
+}
+
+void PlayerMoverVesmar::SetJetpack(bool isOn) { isJetpack = isOn; }
+
+void PlayerMoverVesmar::EndJump() {
+  isJetpack = false;
+  IsJumping = false;
+}
+
+void PlayerMoverVesmar::SetBoosterSpeed(float speed) { boosterSpeed = speed; }
+
+HIDEOUT_COMPONENT(PlayerMoverVesmar) {
+  type.Field("mainBody", &PlayerMoverVesmar::mainBody);
+  type.Field("baseMovementSpeed", &PlayerMoverVesmar::baseMovementSpeed);
+  type.Field("speedIncrease", &PlayerMoverVesmar::speedIncrease);
+  type.Field("jumpForce", &PlayerMoverVesmar::jumpForce);
+  type.Field("jetpackForce", &PlayerMoverVesmar::jetpackForce);
+  type.Field("gravityScale", &PlayerMoverVesmar::gravityScale);
+  type.Field("characterController", &PlayerMoverVesmar::characterController);
+}
