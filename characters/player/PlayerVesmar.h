@@ -80,7 +80,7 @@ class PlayerVesmar : public CharacterVesmar {
   PlayerRotatorVesmar* Rotator() const { return rotator; }
 
   // --- properties ---
-  bool IsAlly() override { return true; }
+  bool IsAlly() const override { return true; }
   bool IsPlayer() override { return true; }
   // CurrentData.PlayerHPMultiply x CurrentData.HP, truncated.
   int32_t TotalHealth() const;
@@ -132,8 +132,6 @@ class PlayerVesmar : public CharacterVesmar {
   // --- damage, death, end of match ---
   void BeAttacked(CharacterVesmar* agent, int32_t damage, AttackTypeVesmar type) override;
   void UpdateHP(float curHP) override;
-  void KnockBack(CharacterVesmar* agent) override;
-  void GetStun(CharacterVesmar* agent) override;
   void BeKilled(CharacterVesmar* agent) override;
   void GetKill(CharacterVesmar* victim) override;
   void Revive() override;
