@@ -36,8 +36,8 @@ class GamePlayControllerVesmar : public Singleton<GamePlayControllerVesmar> {
   GameObject* miniMap = nullptr;            // shown only in Normal gameplay
   std::vector<AudioClipPtr> bgAudios;       // match music; one drawn per match
   SkyboxControllerVesmar* skyboxController = nullptr;
-  DailyQuestDataVesmar* playGameQuest = nullptr;  // resolved from playGameQuestId when unset
-  int playGameQuestId = -1;                 // the play-a-match daily quest's record id
+  DailyQuestDataVesmar* playGameQuest = nullptr;  // authored as its asset path (playGameQuest)
+  std::string playGameQuestPath;
   Transform* cameraPoint = nullptr;         // followed by the home camera during the fly-in
   std::vector<Vector3> cameraPath;          // fly-in waypoints
   float cameraMoveTime = 10;                // fly-in seconds
@@ -65,6 +65,9 @@ class GamePlayControllerVesmar : public Singleton<GamePlayControllerVesmar> {
   BotVesmar* curTargetBot = nullptr;
   CharacterDataVesmar* curSpawnBotData = nullptr;
   bool isTry = false;
+  int vibrateCount = 0;  // soft pulses asked for (no haptics device on desktop)
+  // Width / height of the main view, for the view-volume test of the arrows.
+  static inline float viewAspect = 16.0f / 9.0f;
 
   // ---- Events ----
   static inline ActionEvent<bool> TurnOnOffScan;                         // every bot subscribes
@@ -185,6 +188,9 @@ class GamePlayControllerVesmar : public Singleton<GamePlayControllerVesmar> {
   void CancelScheduled();
   void RecycleSandboxBot();
   void SetMiniMapShown(bool shown);
+  void StopTargetMarker();
+  DailyQuestDataVesmar* PlayGameQuest();
+  static struct Camera MainCameraView();
 
   std::vector<std::string> botName;
   MapVesmar* currentMap = nullptr;
@@ -193,6 +199,7 @@ class GamePlayControllerVesmar : public Singleton<GamePlayControllerVesmar> {
   GameModeNextBot playingMode = GameModeNextBot::Normal;
   bool adsReported = false;  // an in-match advertisement was reported in this run
   SequenceHandle clockSequence = 0;
+  SequenceHandle loadSequence = 0;
   SequenceHandle resultSequence = 0;
   SequenceHandle popupSequence = 0;
 };

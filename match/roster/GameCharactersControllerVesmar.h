@@ -3,6 +3,7 @@
 // play, hands out nearest opponents, keeps three seekers on the player and detects a wiped-out
 // team.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "match/input/ActionEvent.h"
@@ -23,8 +24,8 @@ class GameCharactersControllerVesmar : public Component {
   Prefab seekerTemplate;
   Prefab seekerBossTemplate;  // held for content; no operation spawns it
   float timeDelayChangeCharacterNearestTaget = 0.5f;
-  CharacterDataVesmar* modelData = nullptr;  // look of every hider bot; resolved from modelDataId when unset
-  int modelDataId = 0;                       // hider character record id
+  CharacterDataVesmar* modelData = nullptr;  // look of every hider bot; authored as its asset path
+  std::string modelDataPath;
 
   // ---- Run-time ----
   float lastTimeChangeCharacterNearestTaget = -1e9f;
@@ -83,8 +84,11 @@ class GameCharactersControllerVesmar : public Component {
 
   static constexpr int MIN_SEEKERS_ON_PLAYER = 3;
   static constexpr int FAKE_BOT_INDEX = 99;
+  // Seekers resume this long (game seconds) after the match is unpaused.
+  static constexpr float UNPAUSE_DELAY = 2.0f;
 
  private:
   void KeepSeekersOnPlayer(int n);
+  CharacterDataVesmar* ModelData();
   bool useJobs = true;
 };
