@@ -143,6 +143,8 @@ class SceneRenderer {
   static void RenderLayers(IRenderer& renderer, const Camera& camera, uint32_t layerMask,
                            const RenderTexturePtr& target);
   static size_t RendererCount();
+  // Every enabled renderer of the world, in enable order.
+  static const std::vector<Renderer*>& Renderers();
   // Extra drawing for the frame (developer overlay), called after the scene is submitted.
   static void SetOverlay(std::function<void(IRenderer&)> overlay);
 };

@@ -234,6 +234,7 @@ void SceneRenderer::RenderLayers(IRenderer& r, const Camera& camera, uint32_t ma
 }
 
 size_t SceneRenderer::RendererCount() { return Lists().renderers.size(); }
+const std::vector<Renderer*>& SceneRenderer::Renderers() { return Lists().renderers; }
 void SceneRenderer::SetOverlay(std::function<void(IRenderer&)> overlay) { Lists().overlay = std::move(overlay); }
 
 // --- registration ---
