@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/geometry.h"
 #include "platform/math.h"
 
 inline constexpr int PHYSICS_LAYER_COUNT = 32;
@@ -63,13 +64,6 @@ struct PhysicsPose {
 };
 
 // World-space axis-aligned box.
-struct Bounds {
-  Vector3 center{0.0f};
-  Vector3 extents{0.0f};  // half size
-  Vector3 Min() const { return center - extents; }
-  Vector3 Max() const { return center + extents; }
-};
-
 enum class ForceMode {
   Force,           // newtons, over the next step
   Acceleration,    // m/s^2, over the next step, whatever the mass

@@ -341,4 +341,4 @@ std::unique_ptr<IRenderer> CreateNullRenderer();
 
 // Writes an image as PNG (an absolute path or relative to the working directory); false with one
 // log line on failure.
-bool SavePng(const Image& image, const std::string& path);
+bool SavePng(const Bitmap& image, const std::string& path);

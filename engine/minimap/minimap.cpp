@@ -45,7 +45,7 @@ bool Inside(const std::array<Vector2, 4>& q, Vector2 p) {
   return pos == 0 || neg == 0;
 }
 
-void Paint(Image& img, const Face& f) {
+void Paint(Bitmap& img, const Face& f) {
   float minX = f.corners[0].x, maxX = minX, minY = f.corners[0].y, maxY = minY;
   for (const Vector2& c : f.corners) {
     minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
@@ -129,7 +129,7 @@ ImagePtr BakeMinimapPicture(const Bounds& worldArea, int pixels, int sceneIndex)
   Vector3 lo = worldArea.Min(), size = worldArea.Size();
   if (pixels <= 0 || size.x <= 0 || size.z <= 0) return nullptr;
   float perMetre = static_cast<float>(pixels) / std::max(size.x, size.z);
-  auto img = std::make_shared<Image>();
+  auto img = std::make_shared<Bitmap>();
   img->width = std::max(1, static_cast<int>(std::lround(size.x * perMetre)));
   img->height = std::max(1, static_cast<int>(std::lround(size.z * perMetre)));
   img->rgba.assign(static_cast<size_t>(img->width) * img->height * 4, 0);

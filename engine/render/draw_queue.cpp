@@ -75,7 +75,7 @@ void DrawQueue::AddUnlit(std::span<const UnlitVertex> vertices, const ImagePtr& 
 const ImagePtr& SoftDotImage() {
   static const ImagePtr dot = [] {
     constexpr int SIZE = 64;
-    auto image = std::make_shared<Image>();
+    auto image = std::make_shared<Bitmap>();
     image->width = SIZE;
     image->height = SIZE;
     image->rgba.resize(SIZE * SIZE * 4);

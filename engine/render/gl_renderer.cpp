@@ -129,7 +129,7 @@ void SetColor3(GLint location, const Color& c, float scale = 1.0f) {
 }
 
 // Rows of a GL read (bottom first) into an Image (top first).
-void FlipRowsInto(Image& image, const std::vector<uint8_t>& bottomUp, bool opaque) {
+void FlipRowsInto(Bitmap& image, const std::vector<uint8_t>& bottomUp, bool opaque) {
   const size_t row = static_cast<size_t>(image.width) * 4;
   image.rgba.resize(row * static_cast<size_t>(image.height));
   for (int y = 0; y < image.height; ++y)
@@ -317,7 +317,7 @@ class GlRenderer final : public IRenderer {
 
   ImagePtr ReadPixels() override {
     if (!windowFrameReady_ || drawableSize_.x < 1.0f || drawableSize_.y < 1.0f) return nullptr;
-    auto image = std::make_shared<Image>();
+    auto image = std::make_shared<Bitmap>();
     image->width = static_cast<int>(drawableSize_.x);
     image->height = static_cast<int>(drawableSize_.y);
     std::vector<uint8_t> raw(static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 4);
@@ -572,7 +572,7 @@ class GlRenderer final : public IRenderer {
   }
 
   void ReadTarget(RenderTexture& target) {
-    Image& image = *target.GetImage();
+    Bitmap& image = *target.GetImage();
     image.width = target.Width();
     image.height = target.Height();
     readBuffer_.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);

@@ -59,8 +59,8 @@ struct GlTexture {
   int width = 0;
   int height = 0;
   uint32_t version = 0;
-  const Image* source = nullptr;
-  std::weak_ptr<Image> owner;
+  const Bitmap* source = nullptr;
+  std::weak_ptr<Bitmap> owner;
 };
 
 class GlTextureCache {

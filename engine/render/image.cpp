@@ -37,7 +37,7 @@ ImagePtr LoadImageFile(const std::string& path) {
     ReportOnce(file, "[Image] cannot read " + file + ": " + (reason ? reason : "unknown format"));
     return nullptr;
   }
-  auto image = std::make_shared<Image>();
+  auto image = std::make_shared<Bitmap>();
   image->width = width;
   image->height = height;
   image->rgba.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
@@ -45,7 +45,7 @@ ImagePtr LoadImageFile(const std::string& path) {
   return image;
 }
 
-bool SavePng(const Image& image, const std::string& path) {
+bool SavePng(const Bitmap& image, const std::string& path) {
   size_t expected = static_cast<size_t>(std::max(image.width, 0)) * static_cast<size_t>(std::max(image.height, 0)) * 4;
   if (image.width <= 0 || image.height <= 0 || image.rgba.size() != expected) {
     Log::Error("[Image] cannot save " + path + ": the image has no valid pixels");

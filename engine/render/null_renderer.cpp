@@ -7,7 +7,7 @@
 #include "platform/ui_draw.h"
 
 RenderTexture::RenderTexture(int width, int height)
-    : width_(std::max(width, 1)), height_(std::max(height, 1)), image_(std::make_shared<Image>()) {
+    : width_(std::max(width, 1)), height_(std::max(height, 1)), image_(std::make_shared<Bitmap>()) {
   static std::atomic<uint64_t> next{1};
   id_ = next.fetch_add(1, std::memory_order_relaxed);
   image_->width = width_;
@@ -56,7 +56,7 @@ class NullRenderer final : public IRenderer {
   }
   void EndFrame() override {
     if (target_) {
-      Image& image = *target_->GetImage();
+      Bitmap& image = *target_->GetImage();
       auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
       const uint8_t px[4] = {byte(camera_.clearColor.r), byte(camera_.clearColor.g), byte(camera_.clearColor.b),
                              byte(camera_.clearColor.a)};

@@ -18,7 +18,7 @@ class MinimapTest : public ::testing::Test {
     r->GetMaterial()->SetColor(color);
     return r;
   }
-  static Color Pixel(const Image& img, int x, int y) {
+  static Color Pixel(const Bitmap& img, int x, int y) {
     const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
     return Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f);
   }

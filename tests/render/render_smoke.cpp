@@ -25,7 +25,7 @@ struct Options {
 };
 
 ImagePtr MakeChecker(int size, int cells, Color a, Color b) {
-  auto image = std::make_shared<Image>();
+  auto image = std::make_shared<Bitmap>();
   image->width = image->height = size;
   image->rgba.resize(static_cast<size_t>(size * size * 4));
   for (int y = 0; y < size; ++y)
@@ -45,7 +45,7 @@ ImagePtr MakeChecker(int size, int cells, Color a, Color b) {
 // units, centre origin, y up), transparent outside the disc.
 constexpr Color FACE_COLOR{1.0f, 0.82f, 0.2f, 1.0f};
 ImagePtr MakeFace(int size) {
-  auto image = std::make_shared<Image>();
+  auto image = std::make_shared<Bitmap>();
   image->width = image->height = size;
   image->rgba.assign(static_cast<size_t>(size * size * 4), 0);
   for (int y = 0; y < size; ++y)
@@ -220,13 +220,13 @@ bool Near(const uint8_t* p, Color c, int tolerance) {
 }
 
 // Pixel (x, y) from the lower-left corner.
-const uint8_t* PixelAt(const Image& image, const Vector3& screen) {
+const uint8_t* PixelAt(const Bitmap& image, const Vector3& screen) {
   int x = std::clamp(static_cast<int>(screen.x), 0, image.width - 1);
   int y = std::clamp(image.height - 1 - static_cast<int>(screen.y), 0, image.height - 1);
   return &image.rgba[static_cast<size_t>((y * image.width + x) * 4)];
 }
 
-int CountColors(const Image& image) {
+int CountColors(const Bitmap& image) {
   std::vector<uint32_t> seen;
   for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
     uint32_t key = (uint32_t(image.rgba[i]) >> 3) << 10 | (uint32_t(image.rgba[i + 1]) >> 3) << 5 | (uint32_t(image.rgba[i + 2]) >> 3);
@@ -236,7 +236,7 @@ int CountColors(const Image& image) {
   return static_cast<int>(std::unique(seen.begin(), seen.end()) - seen.begin());
 }
 
-int Check(const Image& shot, const Scene& scene, const Camera& camera, const Vector2& screen) {
+int Check(const Bitmap& shot, const Scene& scene, const Camera& camera, const Vector2& screen) {
   int failures = 0;
   auto expect = [&](bool ok, const std::string& what, const uint8_t* p) {
     if (ok) return;
@@ -263,7 +263,7 @@ int Check(const Image& shot, const Scene& scene, const Camera& camera, const Vec
   const uint8_t* clipped = PixelAt(shot, Vector3(312, 545, 0));
   expect(Near(clipped, scene.uiPanelColor, 2), "the clip rectangle cuts the strip", clipped);
 
-  const Image& map = *scene.miniMap->GetImage();
+  const Bitmap& map = *scene.miniMap->GetImage();
   expect(CountColors(map) >= 8, "the mini-map render texture holds a picture", nullptr);
   int colors = CountColors(shot);
   expect(colors >= 64, "the screenshot has many colours (" + std::to_string(colors) + ")", nullptr);
