@@ -10,6 +10,8 @@
 
 void StepFrame(float dt, const Vector2& /*screenSize*/, const Rect& /*safeArea*/) {
   GetWorld().Step(dt);
+  const Camera view = MainCamera();
+  Audio().SetListener(view.position, view.Forward(), view.Up());
   Audio().Update(Time::UnscaledDeltaTime());
 }
 

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "app/Options.h"
+#include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/input_access.h"
@@ -23,13 +24,12 @@
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
-int RunHeadless(const Options& o) {
+int RunHeadless(const Options& o, IWindow& headless) {
   // Without --frames the headless run is bounded all the same (10 minutes of game time).
   long frames = o.frames >= 0 ? o.frames : 60L * 600;
-  auto headless = CreateHeadlessWindow({});
-  for (long i = 0; i < frames; ++i) {
-    headless->PollEvents(FrameInput());
-    StepFrame(kFrame, headless->Size(), headless->SafeArea());
+  for (long i = 0; i < frames && !Application::QuitRequested(); ++i) {
+    headless.PollEvents(FrameInput());
+    StepFrame(kFrame, headless.Size(), headless.SafeArea());
   }
   return 0;
 }
@@ -37,11 +37,10 @@ int RunHeadless(const Options& o) {
 int RunWindow(const Options& o, IWindow& window) {
   auto renderer = CreateGlRenderer();
   if (!renderer) return 1;
-  SetAudio(CreateOpenAlAudio());
   UiDrawList ui;
   auto last = std::chrono::steady_clock::now();
   long frame = 0;
-  while (!window.QuitRequested()) {
+  while (!Application::QuitRequested()) {
     window.PollEvents(FrameInput());
     auto now = std::chrono::steady_clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
@@ -86,12 +85,23 @@ int RunGame(const Options& o) {
       headless = true;
     }
   }
+  if (headless) {
+    WindowSettings ws;
+    ws.width = o.width;
+    ws.height = o.height;
+    window = CreateHeadlessWindow(ws);
+  } else {
+    SetAudio(CreateOpenAlAudio());  // before any scene object makes a sound source
+  }
+  Application::SetWindow(window.get());
   if (!SceneManager::LoadScene(0)) {
     Log::Error("[App] the main scene failed to load");
+    Application::SetWindow(nullptr);
     return 1;
   }
-  int code = headless ? RunHeadless(o) : RunWindow(o, *window);
+  int code = headless ? RunHeadless(o, *window) : RunWindow(o, *window);
   GetWorld().Clear();
+  Application::SetWindow(nullptr);
   Preferences().Save();
   SetPreferences(nullptr);
   return code;
