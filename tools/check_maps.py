@@ -53,6 +53,7 @@ COMPONENT_FIELDS = {
     "MapVesmar": {"startMapCam", "coinTemplate", "hiderAvailablePositions", "seekerAvailablePositions",
                   "itemAvailablePositions", "weaponAvailablePositions", "missionSpawnPositions"},
     "ItemsSpawnVesmar": {"curItemType"},
+    "NavMeshSurface": set(),
     "DoorVesmar": {"openCollider", "doorCurCheckType", "isReverse"},
     "BoxVesmar": {"breakEffect", "breakAudio"},
     "CoinVesmar": {"hitEffect", "miniMapIcon"},

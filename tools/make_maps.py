@@ -468,7 +468,7 @@ class MapBuilder:
             "itemAvailablePositions": refs("Items"),
             "weaponAvailablePositions": refs("Weapons"),
             "missionSpawnPositions": refs("Missions"),
-        }]
+        }, {"type": "NavMeshSurface"}]
         for k in list(self.g):
             if not self.g[k].children:
                 pass
@@ -1356,12 +1356,375 @@ def build_warehouse():
 
 
 # ---------------------------------------------------------------------------------------------
+# 4. Park: lawns and paths around a pond, a bandstand up a flight of steps, a playground, hedge
+#    rows, a cafe and a toilet block with doors.
+
+def build_park():
+    m = MapBuilder("Park", 50, 40, seed=404)
+    P = {
+        "grass": (0.46, 0.64, 0.36), "path": (0.80, 0.74, 0.60), "water": (0.36, 0.58, 0.72),
+        "rim": (0.70, 0.68, 0.64), "hedge": (0.28, 0.47, 0.27), "fence": (0.34, 0.38, 0.34),
+        "trunk": (0.44, 0.31, 0.21), "leaf": [(0.34, 0.56, 0.30), (0.42, 0.62, 0.34), (0.30, 0.50, 0.32)],
+        "stand": (0.86, 0.84, 0.78), "roof": (0.66, 0.30, 0.26), "wood": (0.62, 0.46, 0.32),
+        "play": [(0.86, 0.36, 0.30), (0.30, 0.56, 0.80), (0.92, 0.78, 0.30)], "sand": (0.88, 0.80, 0.60),
+        "cafe": (0.94, 0.88, 0.76), "brick": (0.66, 0.44, 0.36), "steel": (0.60, 0.62, 0.64),
+        "bench": (0.52, 0.38, 0.26), "flower": [(0.90, 0.46, 0.52), (0.94, 0.80, 0.36), (0.70, 0.52, 0.86)],
+    }
+    D, W = DOORWAY_HEIGHT, DOORWAY_WIDTH
+    m.floor("Lawn", -50, -40, 50, 40, P["grass"])
+    m.boundary(P["fence"], height=3.2, thick=0.3, post_color=shade(P["fence"], 0.8), post_every=10.0)
+    # Paths: a cross and a ring round the pond.
+    m.patch("PathNS", -1.5, -39.5, 1.5, 39.5, 0, P["path"])
+    m.patch("PathEW", -49.5, -1.5, 49.5, 1.5, 0, P["path"])
+    for (x0, z0, x1, z1) in ((-30, -22, 2, -19), (-30, -6, 2, -3), (-30, -22, -27, -3), (-1, -22, 2, -3)):
+        m.patch("PondPath", x0, z0, x1, z1, 0, P["path"], thick=0.03)
+    # Pond: a rim too tall to step over, water inside.
+    m.block("Pond", -26, -18.5, -2, -6.5, 0, 0.6, P["rim"], group="Furniture")
+    m.decor("Water", (-14, 0.62, -12.5), (23.2, 0.04, 11.2), P["water"])
+    m.block("Island", -16, -14, -12, -11, 0.6, 1.0, P["grass"])
+    m.tree(-14, -12.5, P, 0.7, base=1.0)
+    # Bandstand: a raised round-ish deck up a flight of steps, roof on posts.
+    bx, bz, bh = 24.0, 20.0, 1.5
+    m.block("BandstandDeck", bx - 6, bz - 6, bx + 6, bz + 6, 0, bh, P["stand"], group="Floors", layer=LAYER_DEFAULT)
+    m.stairs(bx - 9, bz - 2, bx - 6, bz + 2, 0, bh, "+x", P["stand"], steps=5, nose=shade(P["stand"], 0.9))
+    for sx in (-1, 1):
+        for sz in (-1, 1):
+            m.column("BandPost", bx + sx * 5.5, bz + sz * 5.5, 0.35, bh, bh + 3.2, P["stand"])
+    m.decor("BandRoof", (bx, bh + 3.4, bz), (13.0, 0.3, 13.0), P["roof"])
+    m.decor("BandRoofTop", (bx, bh + 4.0, bz), (8.0, 0.8, 8.0), shade(P["roof"], 0.9), rot=[0, 45, 0])
+    m.rail("x", bz + 5.9, bx - 6, bx + 6, P["wood"], base=bh, height=0.9)
+    m.rail("x", bz - 5.9, bx - 6, bx + 6, P["wood"], base=bh, height=0.9)
+    m.rail("z", bx + 5.9, bz - 5.8, bz + 5.8, P["wood"], base=bh, height=0.9)
+    m.rail("z", bx - 5.9, bz - 5.8, bz - 2, P["wood"], base=bh, height=0.9)
+    m.rail("z", bx - 5.9, bz + 2, bz + 5.8, P["wood"], base=bh, height=0.9)
+    m.block("Piano", bx - 1, bz + 2, bx + 1.4, bz + 3.2, bh, bh + 1.1, (0.16, 0.14, 0.14))
+    # Playground in the north-west: sand pit, climbing frame, slide, see-saw.
+    m.patch("SandPit", -40, 14, -22, 30, 0, P["sand"], thick=0.05)
+    m.block("ClimbFrame", -37, 24, -33, 28, 0, 2.2, P["play"][1])
+    m.block("SlideTower", -28, 24, -26, 26, 0, 2.0, P["play"][0])
+    m.decor("Slide", (-27, 1.1, 21.5), (1.0, 0.1, 5.0), P["play"][2], rot=[-22, 0, 0])
+    m.block("SeeSaw", -36, 17, -30, 17.5, 0, 0.6, P["play"][2])
+    m.block("Roundabout", -26, 15.5, -23, 18.5, 0, 0.4, P["play"][1], kind="cylinder", collider_size=(0.72, 1, 0.72))
+    # Hedge rows in the north-east, a little maze to hide in.
+    for i, z in enumerate((6, 11, 30, 35)):
+        gap = 8 + (i % 2) * 10
+        m.block("Hedge", 8, z - 0.6, 8 + gap, z + 0.6, 0, 2.2, P["hedge"], group="Plants")
+        m.block("Hedge", 8 + gap + 3, z - 0.6, 44, z + 0.6, 0, 2.2, P["hedge"], group="Plants")
+    m.block("Hedge", 44, 6, 45.2, 35, 0, 2.2, P["hedge"], group="Plants")
+    # Cafe (south-east) with two rooms and doors, a terrace with tables.
+    CX0, CZ0, CX1, CZ1 = 14.0, -34.0, 34.0, -20.0
+    m.floor("CafeFloor", CX0, CZ0, CX1, CZ1, P["path"], top=0.02, thick=0.02)
+    m.wall("x", CZ1, CX0, CX1, P["cafe"], 3.4, openings=[(18.0, W, D), (26.0, 3.0, 2.4, 0.9), (31.0, 2.0, 2.4, 0.9)])
+    m.wall("x", CZ0, CX0, CX1, P["cafe"], 3.4)
+    m.wall("z", CX0, CZ0, CZ1, P["cafe"], 3.4, openings=[(-27.0, W, D)])
+    m.wall("z", CX1, CZ0, CZ1, P["cafe"], 3.4, openings=[(-29.0, 2.0, 2.4, 0.9)])
+    m.wall("z", 24.0, CZ0, CZ1, P["cafe"], 3.2, thick=0.2, openings=[(-24.0, W, D)])
+    m.door("x", 18.0, CZ1)
+    m.door("z", CX0, -27.0)
+    m.door("z", 24.0, -24.0, flip=True)
+    m.block("Counter", 26.5, -31.0, 31.5, -30.0, 0.02, 1.1, P["wood"])
+    m.block("Fridge", 32.6, -33.6, 33.6, -32.2, 0.02, 2.0, P["steel"])
+    for x in (16.5, 20.5):
+        m.table("CafeTable", x, -30.0, 1.4, 1.4, 0.75, P["wood"], P["steel"], floor=0.02)
+    m.decor("CafeRoof", ((CX0 + CX1) / 2, 3.55, (CZ0 + CZ1) / 2), (CX1 - CX0 + 0.8, 0.3, CZ1 - CZ0 + 0.8), P["roof"])
+    for x in (17.0, 23.0, 29.0):
+        m.table("TerraceTable", x, -16.5, 1.2, 1.2, 0.75, P["cafe"], P["steel"])
+    # Toilet block (south-west): two cubicles with doors.
+    m.wall("x", -26.0, -46.0, -36.0, P["brick"], 3.0, openings=[(-43.0, W, D), (-39.0, W, D)])
+    m.wall("x", -32.0, -46.0, -36.0, P["brick"], 3.0)
+    m.wall("z", -46.0, -32.0, -26.0, P["brick"], 3.0)
+    m.wall("z", -36.0, -32.0, -26.0, P["brick"], 3.0)
+    m.wall("z", -41.0, -32.0, -26.0, P["brick"], 3.0, thick=0.2)
+    m.door("x", -43.0, -26.0)
+    m.door("x", -39.0, -26.0)
+    m.decor("ToiletRoof", (-41.0, 3.15, -29.0), (10.6, 0.3, 6.6), shade(P["brick"], 0.8))
+    # Trees, benches, flower beds.
+    for x, z, s in ((-44, 36, 1.1), (-44, 6, 1.0), (-32, 6, 0.9), (-8, 34, 1.2), (-16, 26, 1.0), (4, 24, 0.9),
+                    (38, -8, 1.1), (44, -36, 1.0), (-6, -34, 0.9), (-36, -12, 1.1), (-44, -20, 1.0), (10, -10, 0.9)):
+        m.tree(x, z, P, s)
+    for x, z, along in ((-4, 10, "z"), (4, -10, "z"), (-12, 3, "x"), (12, -3, "x"), (-30, 3, "x"), (30, 3, "x")):
+        sx, sz = (1.8, 0.5) if along == "x" else (0.5, 1.8)
+        m.block("Bench", x - sx / 2, z - sz / 2, x + sx / 2, z + sz / 2, 0, 0.5, P["bench"])
+    for i, (x, z) in enumerate(((-8, -26), (8, 30), (40, -20), (-20, 34))):
+        m.block("FlowerBed", x - 2, z - 1, x + 2, z + 1, 0, 0.4, P["wood"])
+        m.decor("Flowers", (x, 0.55, z), (3.6, 0.3, 1.6), P["flower"][i % 3])
+
+    m.crate(-45.0, 2.0, yaw=12)
+    m.crate(33.2, -18.8)
+    m.crate(-34.8, 29.0, yaw=-6)
+    m.crate(43.0, 36.5)
+    m.crate(6.0, -37.5, yaw=20)
+    m.coin_line((0.0, -24.0), (0.0, -4.0), 6)
+    m.coin_trail([(bx - 8.7 + i * 0.6, bz, bh * (i + 1) / 5) for i in range(0, 5, 2)])
+    m.coin_line((bx - 3.0, bz), (bx + 3.0, bz), 4, floor=bh)
+    m.coin_line((10.0, 8.5), (40.0, 8.5), 6)
+    m.coin_trail([(-31.0, 20.0), (-29.0, 19.0), (-27.0, 18.5)])
+    m.key(bx + 4.0, bz + 4.0, floor=bh)   # behind the piano on the bandstand
+    m.key(-43.0, -30.5)                   # in the first cubicle
+    m.key(42.0, 32.5)                     # deep in the hedge rows
+
+    m.hiders([(-38, 32), (-24, 28), (-42, 10), (-10, 20), (14, 33), (22, 8.5), (36, 13), (40, 28), (bx - 3, bz + 3, bh),
+              (18.5, -33), (29, -27), (-38.5, -29.5)])
+    m.seekers([(-24, -32), (-30, -14), (-14, -36), (4, -26), (44, -26), (44, -14), (-46, -6), (-34, -2), (40, 0)])
+    m.items([(-8, 5), (8, -6), (-20, -26), (-40, 20), (12, 16), (30, 32), (36, -12), (-46, 30), (8, 16)])
+    m.weapons([(bx, bz, bh), (-31, 26), (28, -32), (-44, -24), (14, 28), (0.5, -16)])
+    m.missions([(-30, 12), (0, 30), (16, 14), (41, 20), (38, -30), (-20, 0), (-38, -18), (4, -32)])
+    m.camera((0.0, 58.0, -60.0), (0.0, 0.0, 2.0))
+    return m
+
+
+# ---------------------------------------------------------------------------------------------
+# 5. Mall: two floors of shops around an atrium, ramps up either side, a food court and a gallery.
+
+def build_mall():
+    m = MapBuilder("Mall", 45, 30, seed=505)
+    P = {
+        "tile": (0.86, 0.84, 0.80), "upper": (0.80, 0.80, 0.78), "wall": (0.92, 0.90, 0.86),
+        "shop": [(0.82, 0.46, 0.42), (0.42, 0.60, 0.78), (0.56, 0.72, 0.50), (0.90, 0.74, 0.40),
+                 (0.70, 0.54, 0.80), (0.44, 0.72, 0.72), (0.88, 0.60, 0.36), (0.60, 0.62, 0.66)],
+        "rail": (0.56, 0.60, 0.64), "ramp": (0.74, 0.72, 0.68), "planter": (0.52, 0.44, 0.36),
+        "leaf": [(0.36, 0.58, 0.34), (0.40, 0.62, 0.36)], "trunk": (0.44, 0.31, 0.21), "fountain": (0.40, 0.62, 0.76),
+        "kiosk": (0.96, 0.70, 0.40), "table": (0.78, 0.76, 0.72), "seat": (0.36, 0.42, 0.52), "dark": (0.26, 0.27, 0.30),
+        "rack": (0.60, 0.48, 0.36), "glass": (0.62, 0.72, 0.78),
+    }
+    D, W = DOORWAY_HEIGHT, DOORWAY_WIDTH
+    UP, SLAB = 4.5, 0.4           # top of the upper floor and its thickness
+    HX0, HX1, HZ0, HZ1 = -20.0, 20.0, -8.0, 8.0   # the atrium: no upper floor
+    m.floor("Ground", -45, -30, 45, 30, P["tile"])
+    m.floor_around("Upper", (-44.75, -29.75, 44.75, 29.75), [(HX0, HZ0, HX1, HZ1)], P["upper"], top=UP, thick=SLAB)
+    m.boundary(P["wall"], height=UP + 4.0, thick=0.5)
+    # Ramps up from the atrium floor to the gallery on both sides (17.8 degrees).
+    m.ramp(HX0, HZ0, HX0 + 14.0, HZ0 + 3.0, 0.0, UP, "-x", P["ramp"], rails=P["rail"])
+    m.ramp(HX1 - 14.0, HZ1 - 3.0, HX1, HZ1, 0.0, UP, "+x", P["ramp"], rails=P["rail"])
+    # Gallery railings round the atrium, open where the ramps arrive.
+    m.rail("x", HZ0 - 0.1, HX0, HX1, P["rail"], base=UP)
+    m.rail("x", HZ1 + 0.1, HX0, HX1, P["rail"], base=UP)
+    m.rail("z", HX0 - 0.1, HZ0 + 3.0, HZ1, P["rail"], base=UP)
+    m.rail("z", HX1 + 0.1, HZ0, HZ1 - 3.0, P["rail"], base=UP)
+    # Shops: four along each long side, on both floors, each with a door and a window front.
+    bays = [(-44.75, -22.5), (-22.5, 0.0), (0.0, 22.5), (22.5, 44.75)]
+    for level, base in enumerate((0.0, UP)):
+        h = (UP - SLAB) if level == 0 else 3.6
+        for side, (front, back) in enumerate(((18.0, 29.75), (-18.0, -29.75))):
+            opens = []
+            for b, (x0, x1) in enumerate(bays):
+                c = (x0 + x1) / 2
+                opens += [(c - 4.0, W, D), (c + 3.0, 6.0, 2.6, 0.8)]
+            m.wall("x", front, -44.75, 44.75, P["wall"], h, thick=0.25, base=base, openings=opens)
+            for x0, x1 in bays[1:]:
+                m.wall("z", x0, min(front, back), max(front, back), P["wall"], h, thick=0.25, base=base)
+            for b, (x0, x1) in enumerate(bays):
+                c = (x0 + x1) / 2
+                col = P["shop"][(b + 4 * side + 2 * level) % len(P["shop"])]
+                m.door("x", c - 4.0, front, floor=base, flip=side == 1)
+                m.decor("Sign", (c, base + h - 0.35, front + (-0.2 if side == 0 else 0.2)), (8.0, 0.6, 0.1), col)
+                zin = front + (4.0 if side == 0 else -4.0)
+                zback = back - (0.8 if side == 0 else -0.8)
+                # Shelves along the back wall and a display island: each shop its own colour.
+                m.block("Shelf", x0 + 1.5, min(zback, zback - 0.0) - 0.5, x1 - 1.5, zback + 0.5, base, base + 1.8, shade(col, 0.8))
+                m.block("Display", c - 2.0, zin - 1.0, c + 2.0, zin + 1.0, base, base + 1.0, col)
+    # Upper floor side halls above the east and west ends need nothing extra: the slab is walkable.
+    # Atrium: fountain, planters with trees, kiosks.
+    m.block("Fountain", -4, -3, 4, 3, 0, 0.7, P["planter"], kind="cylinder", collider_size=(0.72, 1, 0.72))
+    m.decor("FountainWater", (0, 0.72, 0), (7.0, 0.04, 5.0), P["fountain"], kind="cylinder")
+    m.column("Spout", 0, 0, 0.5, 0.7, 1.8, P["planter"])
+    for x, z in ((-12, 4), (12, -4), (-3, 6.0), (3, -6.0)):
+        m.block("Planter", x - 1.2, z - 1.2, x + 1.2, z + 1.2, 0, 0.6, P["planter"])
+        m.tree(x, z, P, 0.7, base=0.6)
+    m.block("Kiosk", -16, -1.5, -13, 1.5, 0, 2.4, P["kiosk"])
+    m.block("Kiosk", 13, -1.5, 16, 1.5, 0, 2.4, P["kiosk"])
+    # West end, ground: food court. East end, ground: cinema lobby with a ticket desk.
+    for i in range(3):
+        for k in range(2):
+            x, z = -40.0 + i * 5.0, -6.0 + k * 9.0
+            m.table("FoodTable", x, z, 1.4, 1.4, 0.75, P["table"], P["dark"])
+    m.block("FoodCounter", -44.5, -12.0, -43.0, 12.0, 0, 1.1, P["kiosk"])
+    m.block("TicketDesk", 36.0, -4.0, 38.0, 4.0, 0, 1.1, P["dark"])
+    m.block("PosterWall", 44.0, -10.0, 44.5, 10.0, 0, 3.5, P["shop"][4])
+    # Upper floor, east and west ends: seating and a play corner.
+    for x in (-38.0, -32.0, 32.0, 38.0):
+        m.block("Sofa", x - 1.5, -1.0, x + 1.5, 0.0, UP, UP + 0.8, P["seat"])
+    m.block("PlayCube", 26.0, 10.0, 28.0, 12.0, UP, UP + 1.2, P["shop"][3])
+    m.block("PlayCube", -28.0, -12.0, -26.0, -10.0, UP, UP + 1.2, P["shop"][1])
+
+    m.crate(-43.8, -16.0)
+    m.crate(43.8, 16.0, yaw=8)
+    m.crate(-21.0, 27.0, floor=UP)
+    m.crate(21.5, -27.0, floor=UP, yaw=-12)
+    m.crate(-43.6, 14.5, floor=UP)
+    m.coin_line((-8.0, -0.0), (-8.0, 7.0), 4)
+    m.coin_trail([(HX0 + 12.0 - i * 3.0, HZ0 + 1.5, UP * (2.0 + i * 3.0) / 14.0) for i in range(4)])
+    m.coin_line((-30.0, -14.0), (30.0, -14.0), 8, floor=UP)
+    m.coin_line((-37.5, 14.0), (-37.5, -14.0), 6)
+    m.coin_trail([(11.25, 25.0), (12.5, 25.0), (13.75, 25.0)], floor=UP)
+    m.key(-33.75, 27.5, floor=UP)   # behind the shelf of an upper shop
+    m.key(33.75, -27.5)             # in the far ground shop
+    m.key(27.0, 13.2, floor=UP)        # behind the play cube
+
+    m.hiders([(-36, 24), (-10, 24), (14, 23), (36, 24), (-36, -24), (12, -24), (-14, 24, UP), (30, 24, UP),
+              (-30, -24, UP), (6, -24, UP), (-42, -4, UP), (42, 4, UP)])
+    m.seekers([(-8, -12), (8, 12), (-30, 12), (30, -12), (-30, -12), (30, 12), (0, 14), (0, -14), (-24, 0)])
+    m.items([(-6, 10), (6, -10), (-38, 0), (38, 8), (-26, 14, UP), (26, -14, UP), (0, 14, UP), (-14, -25), (20, 25),
+             (40, 0, UP)])
+    m.weapons([(-10, -2), (10, 2), (-38, -14, UP), (38, 14, UP), (-34, 24), (34, -24, UP)])
+    m.missions([(-18, 0), (18, 0), (-33.75, 24), (11.25, -24), (-11.25, 24, UP), (33.75, -24, UP), (-40, -12, UP),
+                (40, 12)])
+    m.camera((0.0, 52.0, -52.0), (0.0, 0.0, 0.0))
+    return m
+
+
+# ---------------------------------------------------------------------------------------------
+# 6. Harbor: container stacks in rows along a quay, a walkway over the containers reached by a
+#    ramp, a harbour office with doors, cranes and bollards.
+
+def build_harbor():
+    m = MapBuilder("Harbor", 55, 40, seed=606)
+    P = {
+        "quay": (0.52, 0.52, 0.50), "water": (0.30, 0.48, 0.62), "line": (0.90, 0.78, 0.30),
+        "boxes": [(0.74, 0.30, 0.26), (0.26, 0.46, 0.66), (0.34, 0.56, 0.40), (0.84, 0.62, 0.26),
+                  (0.62, 0.64, 0.66), (0.52, 0.36, 0.56)],
+        "crane": (0.90, 0.70, 0.22), "fence": (0.58, 0.60, 0.62), "office": (0.88, 0.86, 0.80),
+        "steel": (0.46, 0.50, 0.54), "dark": (0.22, 0.23, 0.25), "wood": (0.60, 0.46, 0.32),
+        "rail": (0.86, 0.74, 0.32),
+    }
+    D, W = DOORWAY_HEIGHT, DOORWAY_WIDTH
+    CL, CW, CH = 12.0, 2.5, 2.6   # a container's length, width, height
+    QZ = -30.0                    # the quay edge; water beyond
+    m.floor("Quay", -55, QZ, 55, 40, P["quay"])
+    m.floor("Seabed", -55, -40, 55, QZ, P["water"], top=-1.5)
+    m.decor("Sea", (0, -0.3, (QZ - 40) / 2), (110, 0.04, 40 + QZ), P["water"])
+    m.boundary(P["fence"], height=3.5, thick=0.3)
+    m.rail("x", QZ + 0.2, -54.7, 54.7, P["line"], height=1.0, thick=0.3)   # quay kerb
+    # Container rows: columns of stacks with aisles between; some stacks two high.
+    rng = m.rng
+    stacks = []
+    for r, z in enumerate((-18.0, -8.0, 2.0, 12.0)):
+        for c in range(6):
+            x = -44.0 + c * 15.0
+            if (r, c) in ((1, 2), (2, 4)):
+                continue   # open yards inside the stacks
+            high = 2 if rng.random() < 0.35 else 1
+            stacks.append((x, z, high))
+    for x, z, high in stacks:
+        for lvl in range(high):
+            col = P["boxes"][rng.randrange(len(P["boxes"]))]
+            m.block("Container", x - CL / 2, z - CW / 2, x + CL / 2, z + CW / 2, lvl * CH, (lvl + 1) * CH, col)
+            for i in range(1, 6):
+                m.decor("Rib", (x - CL / 2 + i * CL / 6, lvl * CH + CH / 2, z - CW / 2 - 0.03), (0.08, CH - 0.2, 0.04),
+                        shade(col, 0.82))
+    # The walkway: a row of containers along the north, a ramp up at its west end.
+    WZ = 24.0
+    m.block("WalkContainers", -30.0, WZ - 1.5, 30.0, WZ + 1.5, 0, CH, P["boxes"][4], group="Floors", layer=LAYER_DEFAULT)
+    m.ramp(-40.0, WZ - 1.5, -30.0, WZ + 1.5, 0.0, CH, "+x", P["steel"], rails=P["rail"])
+    m.stairs(30.0, WZ - 1.5, 38.6, WZ + 1.5, 0.0, CH, "-x", P["steel"], steps=9, nose=P["rail"])
+    m.rail("x", WZ + 1.45, -30.0, 30.0, P["rail"], base=CH)
+    m.rail("x", WZ - 1.45, -30.0, 30.0, P["rail"], base=CH)
+    # Harbour office in the north-east corner: two rooms, doors.
+    OX0, OZ0, OX1, OZ1 = 38.0, 28.0, 54.7, 39.7
+    m.floor("OfficeFloor", OX0, OZ0, OX1, OZ1, P["wood"], top=0.02, thick=0.02)
+    m.wall("x", OZ0, OX0, OX1, P["office"], 3.4, openings=[(42.0, W, D), (49.0, 2.4, 2.3, 1.0)], base=0.02)
+    m.wall("z", OX0, OZ0, OZ1, P["office"], 3.4, openings=[(34.0, 2.4, 2.3, 1.0)], base=0.02)
+    m.wall("z", 46.0, OZ0, OZ1, P["office"], 3.2, thick=0.2, openings=[(36.0, W, D)], base=0.02)
+    m.door("x", 42.0, OZ0, floor=0.02)
+    m.door("z", 46.0, 36.0, floor=0.02, flip=True)
+    m.decor("OfficeRoof", ((OX0 + OX1) / 2, 3.6, (OZ0 + OZ1) / 2), (OX1 - OX0 + 0.6, 0.3, OZ1 - OZ0 + 0.6), P["steel"])
+    m.block("Desk", 40.0, 36.5, 43.0, 37.5, 0.02, 0.78, P["wood"])
+    m.block("Lockers", 53.8, 30.0, 54.6, 34.0, 0.02, 2.0, P["steel"])
+    m.block("Safe", 52.5, 38.0, 54.0, 39.4, 0.02, 1.2, P["dark"])
+    # Cranes: legs on the quay, a boom overhead.
+    for x in (-30.0, 10.0):
+        for dx in (-4.0, 4.0):
+            for z in (QZ + 2.0, QZ + 9.0):
+                m.block("CraneLeg", x + dx - 0.5, z - 0.5, x + dx + 0.5, z + 0.5, 0, 14.0, P["crane"])
+        m.decor("CraneBeam", (x, 14.5, QZ + 5.5), (10.0, 1.0, 8.0), P["crane"])
+        m.decor("CraneBoom", (x, 15.5, QZ - 2.0), (1.6, 1.0, 24.0), P["crane"])
+    for x in range(-50, 55, 10):
+        m.column("Bollard", x, QZ + 1.2, 0.5, 0, 0.8, P["dark"])
+    m.block("Forklift", 0.0, -26.0, 2.4, -24.8, 0, 1.4, P["crane"])
+    for x, z in ((-50.0, 30.0), (-48.0, 34.0), (20.0, 32.0), (-12.0, 33.0)):
+        m.block("Pallets", x - 1.0, z - 0.8, x + 1.0, z + 0.8, 0, 1.2, P["wood"])
+
+    m.crate(-52.0, 37.0)
+    m.crate(-29.0, -4.5, yaw=15)
+    m.crate(16.5, 6.5)
+    m.crate(52.5, -26.0, yaw=-10)
+    m.crate(0.0, 26.8, floor=0.0)
+    m.coin_line((-25.0, WZ), (25.0, WZ), 8, floor=CH)
+    m.coin_line((-44.0, -13.0), (-14.0, -13.0), 6)
+    m.coin_trail([(-14.0 + 2.0 * i, -3.0) for i in range(4)])
+    m.coin_line((-40.0, -27.0), (40.0, -27.0), 8)
+    m.key(28.0, WZ, floor=CH)      # at the east end of the walkway
+    m.key(53.3, 36.5)              # beside the office safe
+    m.key(-14.0, 2.0 + 3.3)        # in the aisle behind the open yard
+
+    m.hiders([(-44, -13), (-14, -3), (16, -3), (46, 7), (-29, 7), (1, 17), (31, 17), (-50, 20), (15, 24, CH),
+              (-20, 24, CH), (50, 33), (41, 36)])
+    m.seekers([(-48, -25), (-36, -25), (-20, -25), (-4, -25), (14, -25), (28, -25), (44, -25), (52, -14), (-52, -26)])
+    m.items([(-36, -13), (6, -13), (36, -13), (-6, -3), (24, 7), (-20, 17), (46, 17), (-46, 7), (0, 24, CH)])
+    m.weapons([(-14, -8), (16, 2), (-44, 30), (5, 33), (-10, 24, CH), (50, -3)])
+    m.missions([(-29, -13), (8.5, 7), (-44, 17), (31, -3), (44, 33), (-10, 33), (20, 24, CH), (-52, -27)])
+    m.camera((0.0, 64.0, -64.0), (0.0, 0.0, 4.0))
+    return m
+
+
+# ---------------------------------------------------------------------------------------------
+# 7. Sandbox: an open arena with low cover and a raised platform, where the player places seekers.
+
+def build_sandbox():
+    m = MapBuilder("Sandbox", 35, 35, seed=707)
+    P = {
+        "floor": (0.72, 0.76, 0.70), "grid": (0.62, 0.66, 0.60), "wall": (0.56, 0.62, 0.70),
+        "cover": [(0.86, 0.56, 0.36), (0.40, 0.62, 0.78), (0.62, 0.74, 0.46)], "deck": (0.80, 0.78, 0.72),
+        "rail": (0.36, 0.40, 0.46),
+    }
+    m.floor("Arena", -35, -35, 35, 35, P["floor"])
+    for i in range(-30, 35, 10):
+        m.patch("GridX", -34.5, i - 0.05, 34.5, i + 0.05, 0, P["grid"], thick=0.01)
+        m.patch("GridZ", i - 0.05, -34.5, i + 0.05, 34.5, 0, P["grid"], thick=0.01)
+    m.boundary(P["wall"], height=4.0, thick=0.5)
+    # A central platform with ramps on two sides.
+    m.block("Platform", -6, -6, 6, 6, 0, 2.0, P["deck"], group="Floors", layer=LAYER_DEFAULT)
+    m.ramp(-6, -14, 6, -6, 0.0, 2.0, "+z", P["deck"])
+    m.ramp(-6, 6, 6, 14, 0.0, 2.0, "-z", P["deck"])
+    m.rail("z", -5.9, -6, 6, P["rail"], base=2.0)
+    m.rail("z", 5.9, -6, 6, P["rail"], base=2.0)
+    # Low cover blocks in a ring.
+    for i in range(12):
+        a = i * math.pi / 6
+        x, z = 22 * math.cos(a), 22 * math.sin(a)
+        if abs(x) < 8 and abs(z) < 16:
+            continue
+        col = P["cover"][i % 3]
+        m.solid("Furniture", "Cover", (x, 0.7, z), (3.0, 1.4, 1.0), col, rot=[0, -math.degrees(a) + 90, 0])
+    for x, z in ((-28, -28), (28, 28), (-28, 28), (28, -28)):
+        m.block("Pillar", x - 1, z - 1, x + 1, z + 1, 0, 3.0, P["wall"])
+    m.crate(-30.0, 0.0)
+    m.crate(30.0, 0.0, yaw=20)
+    m.crate(0.0, 30.0)
+    m.coin_line((-20.0, -30.0), (20.0, -30.0), 6)
+    m.coin_line((-3.0, 0.0), (3.0, 0.0), 3, floor=2.0)
+    m.key(0.0, 3.5, floor=2.0)
+
+    m.hiders([(-30, 10), (-30, 20), (-20, 30), (-10, 30), (10, 30), (20, 30), (30, 20), (30, 10), (0, 0, 2.0)])
+    m.seekers([(-30, -10), (-30, -20), (-20, -30), (-10, -24), (10, -24), (20, -30), (30, -20), (30, -10), (0, -20)])
+    m.items([(-14, 0), (14, 0), (-20, -14), (20, 14), (-20, 14), (20, -14)])
+    m.weapons([(-10, -10), (10, 10), (-10, 10), (10, -10)])
+    m.missions([(-25, 0), (25, 0), (0, 25), (0, -28), (-3, -3, 2.0)])
+    m.camera((0.0, 48.0, -48.0), (0.0, 0.0, 0.0))
+    return m
+
+
+# ---------------------------------------------------------------------------------------------
 # Output
 
 MAPS = [
     ("House", lambda: build_house()),
     ("School", lambda: build_school()),
     ("Warehouse", lambda: build_warehouse()),
+    ("Park", lambda: build_park()),
+    ("Mall", lambda: build_mall()),
+    ("Harbor", lambda: build_harbor()),
+    ("Sandbox", lambda: build_sandbox()),
 ]
 
 
