@@ -144,7 +144,11 @@ class PlayerVesmar : public CharacterVesmar {
   void Land(bool withSound);
   void AnimateMoveOrIdle();
   void SpawnFullBodyModel();
-  void SpawnArmModel();
+  void SpawnArmModel(bool isMainAvatar);
+  // R on the keyboard: a reload when the magazine is not full.
+  void OnReloadButton();
+  // Times a reload when no in-match screen does.
+  Sequence SelfTimedReload(float seconds);
   void StopInput();
   Sequence StartPlaySequence();
   Sequence HealSequence();
@@ -156,5 +160,6 @@ class PlayerVesmar : public CharacterVesmar {
   SequenceHandle jetpackIE = 0;
   SequenceHandle refillIE = 0;
   SequenceHandle startPlayIE = 0;
-  uint64_t moveSub = 0, lookSub = 0, shotSub = 0, jumpSub = 0;
+  SequenceHandle reloadIE = 0;
+  uint64_t moveSub = 0, lookSub = 0, shotSub = 0, jumpSub = 0, reloadSub = 0;
 };
