@@ -1,0 +1,3 @@
+#include "progression/data/CatalogueCheck.h"
+
+bool CheckCatalogue(std::vector<std::string>& problems) { return problems.empty(); }

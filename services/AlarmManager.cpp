@@ -1,0 +1,209 @@
+#include "services/AlarmManager.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/log.h"
+#include "platform/preferences.h"
+
+namespace {
+struct Registry {
+  bool loaded = false;
+  std::vector<Alarm::Entry> entries;
+  std::vector<std::string> keys;  // parallel to entries: the caller's key of each
+};
+Registry& R() {
+  static Registry r;
+  return r;
+}
+std::vector<LocalNotifications::Notification>& Scheduled() {
+  static std::vector<LocalNotifications::Notification> s;
+  return s;
+}
+
+// The stored form also keeps each entry's key, so clearing can forget the key's identifier too.
+void Save() {
+  Json list = Json::array();
+  for (size_t i = 0; i < R().entries.size(); ++i) {
+    const auto& e = R().entries[i];
+    list.push_back({{"index", e.index}, {"title", e.title}, {"msg", e.msg},
+                    {"date", JsonDateTime(e.date).value}, {"key", R().keys[i]}});
+  }
+  Preferences().SetString(Alarm::PREFS_KEY, list.dump());
+}
+
+void EnsureLoaded() {
+  if (R().loaded) return;
+  R().loaded = true;
+  const std::string text = Preferences().GetString(Alarm::PREFS_KEY, "");
+  if (text.empty()) return;
+  Json list = Json::parse(text, nullptr, false);
+  if (!list.is_array()) {
+    Log::Error("[Alarm] stored alarms are not readable; starting with none");
+    return;
+  }
+  for (auto& j : list) {
+    if (!j.is_object()) continue;
+    Alarm::Entry e;
+    e.index = j.value("index", 0);
+    e.title = j.value("title", std::string());
+    e.msg = j.value("msg", std::string());
+    e.date = JsonDateTime(j.value("date", int64_t{0}));
+    R().entries.push_back(e);
+    R().keys.push_back(j.value("key", std::string()));
+  }
+}
+
+void CancelId(int id) {
+  LocalNotifications::Cancel(id);
+  for (size_t i = R().entries.size(); i-- > 0;)
+    if (R().entries[i].index == id) {
+      R().entries.erase(R().entries.begin() + static_cast<std::ptrdiff_t>(i));
+      R().keys.erase(R().keys.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  Save();
+}
+
+std::string ReadSettings(Component* c, const Json& j, LoadContext&) {
+  auto parsed = ListNotificationSetting::FromJson(j.dump());
+  if (!parsed) return "expected {\"settings\": [{\"NotificationString\", \"Hour\", \"Minute\"}]}";
+  static_cast<AlarmManager*>(c)->NotificationSettings = *parsed;
+  return {};
+}
+}  // namespace
+
+HIDEOUT_COMPONENT(AlarmManager) {
+  type.CustomField("NotificationSettings", ReadSettings);
+  type.Field("appDisplayName", &AlarmManager::appDisplayName);
+}
+
+std::string ListNotificationSetting::ToJson() const {
+  Json list = Json::array();
+  for (auto& s : settings)
+    list.push_back({{"NotificationString", s.NotificationString}, {"Hour", s.Hour}, {"Minute", s.Minute}});
+  return Json{{"settings", list}}.dump();
+}
+
+std::optional<ListNotificationSetting> ListNotificationSetting::FromJson(const std::string& text) {
+  Json j = Json::parse(text, nullptr, false);
+  if (!j.is_object() || !j.contains("settings") || !j["settings"].is_array()) return std::nullopt;
+  ListNotificationSetting out;
+  for (auto& s : j["settings"]) {
+    if (!s.is_object() || !s.contains("NotificationString") || !s["NotificationString"].is_string()) return std::nullopt;
+    NotificationSetting n;
+    n.NotificationString = s["NotificationString"].get<std::string>();
+    n.Hour = std::clamp(s.value("Hour", 0), 0, 23);
+    n.Minute = std::clamp(s.value("Minute", 0), 0, 59);
+    out.settings.push_back(n);
+  }
+  return out;
+}
+
+void LocalNotifications::Send(const Notification& notification) { ::Scheduled().push_back(notification); }
+void LocalNotifications::Cancel(int id) {
+  std::erase_if(::Scheduled(), [id](const Notification& n) { return n.id == id; });
+}
+void LocalNotifications::ClearAll() { ::Scheduled().clear(); }
+const std::vector<LocalNotifications::Notification>& LocalNotifications::Scheduled() { return ::Scheduled(); }
+
+void Alarm::Register(const std::string& key, const std::string& title, const std::string& message,
+                     const DateTime& alarmTime, bool isSoundEnabled) {
+  const DateTime now = DateTime::Now();
+  const int64_t ticks = (alarmTime - now).count();
+  if (ticks <= 0) return;
+  Register(key, title, message, static_cast<double>(ticks) / (3600.0 * DateTime::TICKS_PER_SECOND), isSoundEnabled);
+}
+
+void Alarm::Register(const std::string& key, const std::string& title, const std::string& message,
+                     double intervalHours, bool /*isSoundEnabled*/) {
+  EnsureLoaded();
+  Unregister(key);
+  std::vector<int> used;
+  for (auto& e : R().entries) used.push_back(e.index);
+  std::sort(used.begin(), used.end());
+  int id = 0;
+  for (int u : used) {
+    if (u == id) ++id;
+    else if (u > id) break;
+  }
+  const DateTime now = DateTime::Now();
+  Entry entry{id, title, message,
+              DateTime{now.ticks + static_cast<int64_t>(intervalHours * 3600.0 * DateTime::TICKS_PER_SECOND), DateTimeKind::Local}};
+  R().entries.push_back(entry);
+  R().keys.push_back(key);
+  LocalNotifications::Send({id, title, message, "default",
+                            static_cast<double>((entry.date - now).count()) / DateTime::TICKS_PER_SECOND});
+  Save();
+  Preferences().SetInt(PREFIX + key, id);
+  Preferences().Save();
+}
+
+void Alarm::Unregister(const std::string& key) {
+  EnsureLoaded();
+  const std::string prefsKey = PREFIX + key;
+  if (!Preferences().HasKey(prefsKey)) return;
+  CancelId(Preferences().GetInt(prefsKey, -1));
+  Preferences().DeleteKey(prefsKey);
+  Preferences().Save();
+}
+
+// Forgets each key's identifier with its entry: a stale "ALARM_" key left from an earlier run
+// would otherwise cancel whichever new notification received the same identifier.
+void Alarm::AllUnregister() {
+  EnsureLoaded();
+  LocalNotifications::ClearAll();
+  for (auto& key : R().keys)
+    if (!key.empty()) Preferences().DeleteKey(PREFIX + key);
+  R().entries.clear();
+  R().keys.clear();
+  Save();
+}
+
+int Alarm::AlarmCount() {
+  EnsureLoaded();
+  return static_cast<int>(R().entries.size());
+}
+
+const std::vector<Alarm::Entry>& Alarm::Entries() {
+  EnsureLoaded();
+  return R().entries;
+}
+
+void Alarm::Forget() { R() = Registry{}; }
+
+DateTime AlarmManager::GetFireTickAfterDays(int days, int hour, int minute) {
+  using namespace std::chrono;
+  const CalendarFields today = DateTime::Now().Calendar();
+  const year_month_day date{sys_days(year_month_day{year{today.year}, month{static_cast<unsigned>(today.month)},
+                                                    day{static_cast<unsigned>(today.day)}}) +
+                            std::chrono::days{days}};
+  return DateTime::FromLocal(static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+                             static_cast<int>(static_cast<unsigned>(date.day())), hour, minute, 0);
+}
+
+std::string AlarmManager::ReminderText(size_t position, const std::string& text) {
+  return position % 2 == 0 ? "\u2B50 " + text + " \u2B50" : "\u23F0 " + text + " \u23F0";
+}
+
+void AlarmManager::Start() {
+  Alarm::AllUnregister();
+  StartSequence(Schedule());
+}
+
+Sequence AlarmManager::Schedule() {
+  const std::string title = appDisplayName;
+  const auto settings = NotificationSettings.settings;
+  for (int dayIndex = 0; dayIndex < DAYS_AHEAD; ++dayIndex) {
+    for (size_t p = 0; p < settings.size(); ++p) {
+      const auto& s = settings[p];
+      Alarm::Register("DailyAlarm_" + std::to_string(dayIndex) + "_" + std::to_string(s.Hour) + "_" +
+                          std::to_string(s.Minute),
+                      title, ReminderText(p, s.NotificationString), GetFireTickAfterDays(dayIndex, s.Hour, s.Minute),
+                      false);
+      co_await NextFrame();
+    }
+    co_await NextFrame();
+  }
+}
