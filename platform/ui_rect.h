@@ -21,6 +21,7 @@
 #include "platform/scene.h"
 
 class Canvas;
+class CameraLens;
 class CanvasGroup;
 class CanvasScaler;
 class ContentSizeFitter;
@@ -127,6 +128,8 @@ class RectTransform : public Component {
   RectTransform* ParentRect() const;
 
   void Awake() override;
+  void OnDestroy() override;
+  ~RectTransform() override;
 
   // Widget components on this object register themselves here while enabled (engine use).
   struct Parts {
@@ -143,21 +146,25 @@ class RectTransform : public Component {
   };
   Parts parts;
 
-  static void RegisterFields(ComponentType& type);
-
- private:
-  friend class engine::UiSystem;
-  // What the layout of the parent gives a child: the parent rectangle and its map to the window.
+  // What the layout of the parent gives a child: the parent rectangle and its map to the window
+  // (engine use).
   struct Frame {
     Vector2 size{0};
     Vector2 pivot{0.5f};
     UiAffine toScreen;
     float canvasScale = 1;
   };
+
+  static void RegisterFields(ComponentType& type);
+
+ private:
+  friend class engine::UiSystem;
   Frame ParentFrame() const;
   Frame OwnFrame() const;
   // Takes in a move of the Transform made by someone else since the last write.
   void SyncFromTransform() const;
+  // The own frame inside `parent`, and where the pivot sits in the parent's space.
+  Frame Compute(const Frame& parent, bool isRootCanvas, Vector2& pivotPos) const;
   // Computes the rectangle inside `parent`, writes the local position; returns the own frame.
   Frame Resolve(const Frame& parent, bool isRootCanvas);
   void Apply();
@@ -203,6 +210,8 @@ class Canvas : public UiBehaviour {
   int sortOrder = 0;
   CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
   bool overrideSorting = false;
+  // The camera the screens hand their canvas (overlay canvases draw without it).
+  CameraLens* worldCamera = nullptr;
 
   // Window pixels per canvas unit (from the CanvasScaler on this object, 1 without one).
   float ScaleFactor() const;
@@ -210,8 +219,6 @@ class Canvas : public UiBehaviour {
   bool IsRootCanvas() const;
   // Lays out every canvas now (widget rectangles, layout groups, size fitters).
   static void ForceUpdateCanvases();
-
-  void LateUpdate() override;
 
  protected:
   void Announce(RectTransform::Parts& parts, bool present) override;

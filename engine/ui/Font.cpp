@@ -1,0 +1,166 @@
+#include "engine/ui/Font.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <stb_truetype.h>
+
+#include "platform/log.h"
+
+namespace engine {
+
+struct Font::Info {
+  stbtt_fontinfo info;
+};
+
+namespace {
+// Shelf packing into an atlas that doubles its height when full.
+struct GlyphAtlas {
+  ImagePtr image;
+  int shelfX = 1, shelfY = 1, shelfHeight = 0;
+  GlyphAtlas() {
+    image = std::make_shared<Bitmap>();
+    image->width = 1024;
+    image->height = 512;
+    image->rgba.assign(static_cast<size_t>(image->width) * image->height * 4, 0);
+    for (size_t i = 0; i < image->rgba.size(); i += 4) image->rgba[i] = image->rgba[i + 1] = image->rgba[i + 2] = 255;
+  }
+  bool Place(int w, int h, int& x, int& y) {
+    if (w + 2 > image->width) return false;
+    if (shelfX + w + 1 > image->width) {
+      shelfY += shelfHeight + 1;
+      shelfX = 1;
+      shelfHeight = 0;
+    }
+    while (shelfY + h + 1 > image->height) {
+      if (image->height >= 8192) return false;
+      size_t old = image->rgba.size();
+      image->height *= 2;
+      image->rgba.resize(static_cast<size_t>(image->width) * image->height * 4, 0);
+      for (size_t i = old; i < image->rgba.size(); i += 4) image->rgba[i] = image->rgba[i + 1] = image->rgba[i + 2] = 255;
+    }
+    x = shelfX;
+    y = shelfY;
+    shelfX += w + 1;
+    shelfHeight = std::max(shelfHeight, h);
+    return true;
+  }
+};
+GlyphAtlas& SharedAtlas() {
+  static GlyphAtlas* atlas = new GlyphAtlas();
+  return *atlas;
+}
+}  // namespace
+
+std::string Font::Directory() {
+#ifdef HIDEOUT_FONT_DIR
+  return HIDEOUT_FONT_DIR;
+#else
+  return "fonts";
+#endif
+}
+
+bool Font::Load(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  data_.assign(std::istreambuf_iterator<char>(in), {});
+  info_ = std::make_shared<Info>();
+  if (data_.empty() || !stbtt_InitFont(&info_->info, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0)))
+    return false;
+  stbtt_GetFontVMetrics(&info_->info, &ascent_, &descent_, &lineGap_);
+  if (ascent_ - descent_ <= 0) return false;
+  return true;
+}
+
+Font* Font::Get(bool bold) {
+  static Font* faces[2] = {nullptr, nullptr};
+  static bool tried[2] = {false, false};
+  int i = bold ? 1 : 0;
+  if (!tried[i]) {
+    tried[i] = true;
+    const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    std::vector<std::string> places = {Directory() + "/" + file, std::string("fonts/") + file,
+                                       std::string("/usr/share/fonts/truetype/dejavu/") + file};
+    auto* f = new Font();
+    for (auto& p : places)
+      if (f->Load(p)) {
+        faces[i] = f;
+        break;
+      }
+    if (!faces[i]) {
+      delete f;
+      Log::Error(std::string("[UI] font not found: ") + file);
+      if (bold) faces[i] = Get(false);  // bold falls back to regular
+    }
+  }
+  return faces[i];
+}
+
+bool Font::HasGlyph(uint32_t codepoint) const {
+  return stbtt_FindGlyphIndex(&info_->info, static_cast<int>(codepoint)) != 0;
+}
+
+float Font::Advance(uint32_t codepoint, float size) const {
+  int advance = 0, lsb = 0;
+  stbtt_GetCodepointHMetrics(&info_->info, static_cast<int>(codepoint), &advance, &lsb);
+  return advance * ScaleFor(size);
+}
+
+float Font::Kerning(uint32_t left, uint32_t right, float size) const {
+  return stbtt_GetCodepointKernAdvance(&info_->info, static_cast<int>(left), static_cast<int>(right)) * ScaleFor(size);
+}
+
+const Font::Glyph& Font::GlyphAt(uint32_t codepoint, int pixelSize) {
+  pixelSize = std::clamp(pixelSize, 1, 512);
+  uint64_t key = (static_cast<uint64_t>(pixelSize) << 32) | codepoint;
+  auto it = glyphs_.find(key);
+  if (it != glyphs_.end()) return it->second;
+  Glyph g;
+  float scale = ScaleFor(static_cast<float>(pixelSize));
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  stbtt_GetCodepointBitmapBox(&info_->info, static_cast<int>(codepoint), scale, scale, &x0, &y0, &x1, &y1);
+  g.offsetX = x0;
+  g.offsetY = y0;
+  int w = x1 - x0, h = y1 - y0;
+  GlyphAtlas& atlas = SharedAtlas();
+  if (w > 0 && h > 0 && atlas.Place(w, h, g.x, g.y)) {
+    std::vector<unsigned char> coverage(static_cast<size_t>(w) * h);
+    stbtt_MakeCodepointBitmap(&info_->info, coverage.data(), w, h, w, scale, scale, static_cast<int>(codepoint));
+    Bitmap& img = *atlas.image;
+    for (int row = 0; row < h; ++row)
+      for (int col = 0; col < w; ++col)
+        img.rgba[(static_cast<size_t>(g.y + row) * img.width + g.x + col) * 4 + 3] = coverage[static_cast<size_t>(row) * w + col];
+    ++img.version;
+    g.width = w;
+    g.height = h;
+  }
+  return glyphs_.emplace(key, g).first->second;
+}
+
+const ImagePtr& Font::Atlas() { return SharedAtlas().image; }
+
+uint32_t NextCodepoint(const std::string& s, size_t& i) {
+  auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned char c = byte(i);
+  int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+  if (extra < 0 || i + extra >= s.size() + (extra == 0 ? 1 : 0)) {
+    ++i;
+    return extra == 0 ? c : 0xFFFD;
+  }
+  uint32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+  for (int k = 1; k <= extra; ++k) {
+    unsigned char n = byte(i + k);
+    if ((n & 0xC0) != 0x80) {
+      ++i;
+      return 0xFFFD;
+    }
+    cp = (cp << 6) | (n & 0x3F);
+  }
+  i += extra + 1;
+  return cp;
+}
+
+}  // namespace engine

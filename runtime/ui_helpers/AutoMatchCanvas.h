@@ -1,0 +1,13 @@
+#pragma once
+// Makes the canvas scaler follow the height on screens wider than the design, the width otherwise.
+#include "platform/ui.h"
+
+class AutoMatchCanvas : public Component {
+ public:
+  float defaultWidth = 720;
+  float defaultHeight = 1280;
+
+  void Awake() override;
+  // The match value for a window of this size: 1 (height) when wider than the design, else 0.
+  float MatchFor(Vector2 screen) const;
+};

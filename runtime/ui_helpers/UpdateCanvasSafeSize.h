@@ -1,0 +1,14 @@
+#pragma once
+// Keeps a panel's anchors on the window's safe area.
+#include "platform/ui.h"
+
+class UpdateCanvasSafeSize : public Component {
+ public:
+  RectTransform* Panel = nullptr;  // the object's own rectangle when not set
+  Rect LastSafeArea{0, 0, 0, 0};
+
+  void Awake() override;
+  void Update() override;
+  // Applies the safe area when it changed since the last call.
+  void Refresh();
+};
