@@ -25,7 +25,7 @@ void PetVesmar::Setup(Transform* target, PetDataVesmar* data) {
     transform->SetPosition(Vector3(p.x + Random::Range(-1.0f, 1.0f), p.y, p.z + Random::Range(-1.0f, 1.0f)));
   }
   if (model) {
-    if (PoolObjects* pool = PoolObjects::Ins()) pool->DestroyObject(model);
+    model->Recyle();  // back to the pool, marked free
     model = nullptr;
   }
   if (!data) return;

@@ -21,10 +21,14 @@ void ArrowVesmar::Free() {
   if (bx) bx->SetTrigger(true);
 }
 
-void ArrowVesmar::Start() {
+void ArrowVesmar::Awake() {
+  // Shoot can come before the first frame (straight from the pool).
   if (!rb) rb = GetComponent<Rigidbody>();
   if (!bx) bx = GetComponent<BoxCollider>();
-  Free();
+}
+
+void ArrowVesmar::Start() {
+  if (!stuck) Free();
 }
 
 void ArrowVesmar::OnSpawn() {

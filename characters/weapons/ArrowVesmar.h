@@ -21,6 +21,7 @@ class ArrowVesmar : public RecylableObject {
   BoxCollider* bx = nullptr;
   CharacterVesmar* owner = nullptr;
 
+  void Awake() override;
   void Start() override;
   void OnSpawn() override;
   void FixedUpdate() override;
