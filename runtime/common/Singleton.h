@@ -43,6 +43,8 @@ template <class T> class AutoInstantiateSingleton : public Component {
     }
     return instance;
   }
+  // The instance if one exists (never creates one: safe while the world is being torn down).
+  static T* Existing() { return instance; }
   void Awake() override {
     instance = static_cast<T*>(this);
     SetUp();
