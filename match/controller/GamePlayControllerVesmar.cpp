@@ -61,7 +61,7 @@ void HideGui(const std::string& name) {
 
 std::string MapId(const MapDataVesmar* map) { return map ? map->ID : std::string(); }
 
-void LogLevel(const char* state, const MapDataVesmar* map) {
+void SendLevelEvent(const char* state, const MapDataVesmar* map) {
   LogEventManager::Send("Level", {AnalyticsParameter("state", state), AnalyticsParameter("map", MapId(map))});
 }
 
@@ -188,7 +188,7 @@ void GamePlayControllerVesmar::ChooseHiderRole(WeaponDataVesmar* weaponData, Gam
     Log::Error("[GamePlay] ChooseHiderRole without a map or a player");
     return;
   }
-  LogLevel("start", currentMapData);
+  SendLevelEvent("start", currentMapData);
   missionNum = 0;
   currentMap->SetPlayerPos(TeamNextBot::Hider);
   startWeaponData = weaponData;
@@ -336,7 +336,7 @@ void GamePlayControllerVesmar::WinGame() {
 }
 
 Sequence GamePlayControllerVesmar::IEWin() {
-  LogLevel("win", currentMapData);
+  SendLevelEvent("win", currentMapData);
   co_await WaitForSeconds(RESULT_DELAY);
   if (Store() && Store()->CanShowFull() && AdManager::Ins())
     AdManager::Ins()->ShowFull("win", [] { ShowGui(GUINamesVesmar::Win); });
@@ -358,7 +358,7 @@ void GamePlayControllerVesmar::LoseGame() {
 }
 
 Sequence GamePlayControllerVesmar::IELose() {
-  LogLevel("lose", currentMapData);
+  SendLevelEvent("lose", currentMapData);
   co_await WaitForSeconds(RESULT_DELAY);
   ShowLose();
 }
@@ -408,7 +408,7 @@ void GamePlayControllerVesmar::Respawn() {
 }
 
 void GamePlayControllerVesmar::QuitGame(bool isLogEvent) {
-  if (isLogEvent) LogLevel("quit", currentMapData);
+  if (isLogEvent) SendLevelEvent("quit", currentMapData);
   if (!RemoteConfigManager::ReadBool(REMOTE_BANNER_IN_MATCH, true) && AdManager::Ins()) AdManager::Ins()->ShowBanner();
   RecycleSandboxBot();
   if (currentMap) currentMap->Recycle();

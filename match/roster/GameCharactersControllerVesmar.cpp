@@ -1,7 +1,6 @@
 #include "match/roster/GameCharactersControllerVesmar.h"
 
 #include <algorithm>
-#include <span>
 
 #include "characters/bots/BotJobVesmar.h"
 #include "characters/bots/BotVesmar.h"
@@ -156,19 +155,6 @@ void GameCharactersControllerVesmar::SetAllCharacterOverride() {
 // ---------------------------------------------------------------------------------------------
 // Distances
 
-void GameCharactersControllerVesmar::NearestIndices(bool jobs, const std::vector<Vector3>& from,
-                                                    const std::vector<Vector3>& to, std::vector<int32_t>& out) {
-  out.assign(from.size(), 0);
-  for (size_t i = 0; i < from.size(); ++i) {
-    BotJobVesmar job;
-    job.enemyPos = to;
-    job.output = std::span<int32_t>(&out[i], 1);
-    job.curPos = from[i];
-    if (jobs) job.Run();
-    else job.Execute();
-  }
-}
-
 void GameCharactersControllerVesmar::CheckAndSetNearestOpponent() {
   if (activingSeekers.empty() || activingHiders.empty()) return;
   float now = static_cast<float>(Time::GameTime());
@@ -177,11 +163,11 @@ void GameCharactersControllerVesmar::CheckAndSetNearestOpponent() {
   std::vector<Vector3> seekerPos = Positions(activingSeekers);
   std::vector<Vector3> hiderPos = Positions(activingHiders);
   std::vector<int32_t> nearest;
-  NearestIndices(useJobs, seekerPos, hiderPos, nearest);
+  NearestIndices(distanceSearch, seekerPos, hiderPos, nearest);
   // Copies: a character may change the lists from inside SetNearestOpponent.
   std::vector<CharacterVesmar*> seekers = activingSeekers, hiders = activingHiders;
   for (size_t i = 0; i < seekers.size(); ++i) seekers[i]->SetNearestOpponent(hiders[nearest[i]]);
-  NearestIndices(useJobs, hiderPos, seekerPos, nearest);
+  NearestIndices(distanceSearch, hiderPos, seekerPos, nearest);
   for (size_t i = 0; i < hiders.size(); ++i) hiders[i]->SetNearestOpponent(seekers[nearest[i]]);
 }
 
@@ -197,8 +183,8 @@ std::vector<CharacterVesmar*> GameCharactersControllerVesmar::GetNearPlayerOppon
   job.output = flags;
   job.curPos = playerTrans->Position();
   job.checkRange = ConstantsVesmar::ARROW_TARGET_RANGE;
-  if (useJobs) job.Run();
-  else job.Execute();
+  if (distanceSearch == DistanceSearch::MainThread) job.Execute();
+  else job.Run();
   for (size_t i = 0; i < opponents.size(); ++i)
     if (flags[i] == 1) out.push_back(opponents[i]);
   return out;

@@ -73,13 +73,16 @@ class GameCharactersControllerVesmar : public Component {
   void OnUnPause();
   void WaitUnPause();
 
-  // Runs the distance searches through the worker pool (default) or as a plain loop on the
-  // calling thread; the answers are the same.
-  void SetUseJobs(bool use) { useJobs = use; }
+  // How the distance searches run. Every form gives the same answers.
+  enum class DistanceSearch {
+    JobPerCharacter,  // one job per character on the worker pool, each waited for at once
+    BatchedJob,       // one job whose indices are the characters, waited for at once
+    MainThread,       // a plain loop on the calling thread
+  };
+  void SetDistanceSearch(DistanceSearch search) { distanceSearch = search; }
 
-  // Nearest-index of every `from` point among `to` (ties keep the earliest), one job per point,
-  // each waited for (or a plain loop when `useJobs` is false).
-  static void NearestIndices(bool useJobs, const std::vector<Vector3>& from, const std::vector<Vector3>& to,
+  // Nearest-index of every `from` point among `to` (ties keep the earliest).
+  static void NearestIndices(DistanceSearch search, const std::vector<Vector3>& from, const std::vector<Vector3>& to,
                              std::vector<int32_t>& out);
 
   static constexpr int MIN_SEEKERS_ON_PLAYER = 3;
@@ -90,5 +93,5 @@ class GameCharactersControllerVesmar : public Component {
  private:
   void KeepSeekersOnPlayer(int n);
   CharacterDataVesmar* ModelData();
-  bool useJobs = true;
+  DistanceSearch distanceSearch = DistanceSearch::BatchedJob;
 };
