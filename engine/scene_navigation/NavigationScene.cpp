@@ -13,16 +13,25 @@
 // One navigation service per scene world; agents move after Update and their objects follow.
 class NavigationScene {
  public:
+  // The scene of the current world, made on first use; the world's reset drops it.
   static NavigationScene& Get() {
+    static const bool hooked = [] {
+      AddGlobalFrameHook(::World::Phase::AfterUpdate, [] {
+        if (Current()) Current()->Update();
+      });
+      AddWorldResetHook([] {
+        delete Current();
+        Current() = nullptr;
+      });
+      return true;
+    }();
+    (void)hooked;
+    if (!Current()) Current() = new NavigationScene();
+    return *Current();
+  }
+  static NavigationScene*& Current() {
     static NavigationScene* current = nullptr;
-    static World* owner = nullptr;
-    if (owner != &GetWorld()) {
-      delete current;
-      current = new NavigationScene();
-      owner = &GetWorld();
-      GetWorld().AddFrameHook(World::Phase::AfterUpdate, [] { Get().Update(); });
-    }
-    return *current;
+    return current;
   }
 
   INavigation& Service() { return *nav; }

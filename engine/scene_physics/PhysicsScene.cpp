@@ -9,16 +9,25 @@
 // Keeps one physics world per scene world and runs it in the world's fixed step.
 class PhysicsScene {
  public:
+  // The scene of the current world, made on first use; the world's reset drops it.
   static PhysicsScene& Get() {
+    static const bool hooked = [] {
+      AddGlobalFrameHook(::World::Phase::FixedStep, [] {
+        if (Current()) Current()->Step();
+      });
+      AddWorldResetHook([] {
+        delete Current();
+        Current() = nullptr;
+      });
+      return true;
+    }();
+    (void)hooked;
+    if (!Current()) Current() = new PhysicsScene();
+    return *Current();
+  }
+  static PhysicsScene*& Current() {
     static PhysicsScene* current = nullptr;
-    static ::World* owner = nullptr;
-    if (owner != &GetWorld()) {
-      delete current;
-      current = new PhysicsScene();
-      owner = &GetWorld();
-      GetWorld().AddFrameHook(::World::Phase::FixedStep, [] { Get().Step(); });
-    }
-    return *current;
+    return current;
   }
 
   IPhysicsWorld& World() { return *world; }
