@@ -1,10 +1,13 @@
 #include "app/GameApp.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <iostream>
 #include <random>
 
 #include "app/Options.h"
+#include "app/autopilot/HeadlessMatchRunner.h"
 #include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/input.h"
@@ -25,13 +28,22 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 int RunHeadless(const Options& o, IWindow& headless) {
-  // Without --frames the headless run is bounded all the same (10 minutes of game time).
-  long frames = o.frames >= 0 ? o.frames : 60L * 600;
-  for (long i = 0; i < frames && !Application::QuitRequested(); ++i) {
+  auto step = [&headless] {
     headless.PollEvents(FrameInput());
     StepFrame(kFrame, headless.Size(), headless.SafeArea());
+  };
+  if (o.frames >= 0) {
+    for (long i = 0; i < o.frames && !Application::QuitRequested(); ++i) step();
+    return 0;
   }
-  return 0;
+  // Whole matches played by the autopilot; standard output carries only their JSON lines.
+  HeadlessRunSettings settings;
+  settings.mapPosition = o.map;
+  settings.team = o.team;
+  settings.matches = std::max(1, o.matches);
+  settings.frameSeconds = kFrame;
+  HeadlessMatchRunner runner(settings, step);
+  return runner.Run(std::cout);
 }
 
 int RunWindow(const Options& o, IWindow& window) {

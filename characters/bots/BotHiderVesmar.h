@@ -1,11 +1,10 @@
 #pragma once
 // The human of the Hider team: a name label, a random look and weapon; wanders (or flees a close
 // seeker), fires at seekers its facing brings into its weapon's reach, leaves the roster on death.
+#include <string>
 #include <vector>
 
 #include "characters/bots/BotVesmar.h"
-
-class TextMesh;
 
 class BotHiderVesmar : public BotVesmar {
  public:
@@ -22,7 +21,9 @@ class BotHiderVesmar : public BotVesmar {
   int32_t numOfRay = 3;                       // extra flee directions per side (authored)
   float distanceOffsetNavmeshRaycast = 0.5f;  // pull-back from a mesh edge
   bool fleeFromSeeker = true;                 // flee a seen seeker instead of wandering (authored)
-  TextMesh* botName = nullptr;                // name label above the bot
+  float fleeInterval = 0.5f;                  // seconds between two flee plans (authored)
+  GameObject* botName = nullptr;              // name label above the bot
+  std::string botNameText;                    // what the label shows
   float lastAttackTime = -1000;               // game time of the last attack start
 
   bool IsAlly() const override;
@@ -52,4 +53,5 @@ class BotHiderVesmar : public BotVesmar {
 
  private:
   void CalculateToAvoidGhost();
+  float nextFleeTime = 0;
 };

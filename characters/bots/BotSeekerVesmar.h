@@ -1,11 +1,9 @@
 #pragma once
 // The monster of the Seeker team: hunts the nearest Hider it sees (60 m, through walls) or, when
 // the roster forces it, the visible player at any distance; strikes with its melee cone.
-#include <memory>
-
 #include "characters/bots/BotVesmar.h"
 
-class AudioSource;
+class AudioItem;
 
 class BotSeekerVesmar : public BotVesmar {
  public:
@@ -13,7 +11,7 @@ class BotSeekerVesmar : public BotVesmar {
   static constexpr float NORMAL_SPEED = 8;
 
   // Plays CurrentData's TargetClip when the hunt of the player starts (authored source).
-  std::shared_ptr<AudioSource> targetSFXPlayer;
+  AudioItem* targetSFXPlayer = nullptr;
   Transform* target = nullptr;  // the opponent chased; null while wandering
 
   float RangeFollowPlayer() const { return rangeToSeeNearestOpponent; }
@@ -39,6 +37,8 @@ class BotSeekerVesmar : public BotVesmar {
 
   static void RegisterFields(class ComponentType& type);
 
- protected:
-  bool NearestIsPlayer() const;
+ private:
+  // The chase re-plans only when the quarry has moved this far from the planned destination.
+  static constexpr float REPLAN_DISTANCE = 0.5f;
+  Vector3 chasedPosition{1e9f};
 };

@@ -4,6 +4,7 @@
 // animation and footsteps, a health bar and mini-map icon, death with a delayed recycle, and the
 // knock-back stop.
 #include "characters/base/CharacterVesmar.h"
+#include "platform/audio.h"
 #include "platform/math.h"
 
 class BotMoverVesmar;
@@ -51,7 +52,6 @@ class BotVesmar : public CharacterVesmar {
   void Win() override;
   void BeKilled(CharacterVesmar* agent) override;
   void KnockBack(CharacterVesmar* agent) override;
-  void GetStun(CharacterVesmar* agent) override;
   void Revive() override;
   void GetAnimationController(Component* comp) override;
   void UpdateHP(float curHP) override;
@@ -97,9 +97,20 @@ class BotVesmar : public CharacterVesmar {
   // Whether the opponent counts as gone (null, invisible or dead).
   static bool IsGone(const CharacterVesmar* c);
   void SetAnimation(CharacterAnimStateVesmar state);
+  // Mini-map icon: colour (shown again), and gone now (`immediately`) or greyed until recycled.
   void SetIconColor(const Color& colour);
+  void DestroyIcon(bool immediately);
+  // The match's player, or null outside a match.
+  static CharacterVesmar* Player();
+  // The player's team (Hider when there is no player).
+  static TeamNextBot PlayerTeam();
+  // The nearest opponent is the player.
+  bool NearestIsPlayer() const;
+  // Plays a one-shot clip at the bot's position, 3D over SOUND_3D_DISTANCE.
+  void PlayClipHere(const AudioClipPtr& clip);
 
  private:
   BotMoverVesmar* mover = nullptr;
-  int scanSubscription = -1;
+  uint64_t scanSubscription = 0;
+  int deathRun = 0;  // tells the pending recycle of one death from a later one
 };

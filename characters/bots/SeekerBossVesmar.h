@@ -1,6 +1,7 @@
 #pragma once
 // A seeker with a boss health read-out; its death wins the match for the Hiders.
 #include <functional>
+#include <string>
 
 #include "characters/bots/BotSeekerVesmar.h"
 
@@ -11,7 +12,10 @@ class SeekerBossVesmar : public BotSeekerVesmar {
   // (current, total) health; the in-match boss bar subscribes.
   static inline std::function<void(int32_t, int32_t)> UpdateBossHP;
 
-  DailyQuestDataVesmar* killQuest = nullptr;  // gains 1 when the player kills the boss (authored)
+  // Gains 1 when the player kills the boss; authored by the quest's ID (killQuestId) and found
+  // in the store's daily quests on set-up when not set directly.
+  DailyQuestDataVesmar* killQuest = nullptr;
+  std::string killQuestId;
 
   void SetData(CharacterDataVesmar* data, bool canOpenDoor, bool isMainAvatar) override;
   void UpdateHP(float curHP) override;

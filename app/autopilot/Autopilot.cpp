@@ -1,0 +1,313 @@
+#include "app/autopilot/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "characters/base/CharacterVesmar.h"
+#include "characters/player/PlayerRotatorVesmar.h"
+#include "characters/player/PlayerVesmar.h"
+#include "match/controller/GamePlayControllerVesmar.h"
+#include "match/input/DesktopInputVesmar.h"
+#include "match/input/DragControllerVesmar.h"
+#include "match/input/NewJoystickControllerVesmar.h"
+#include "match/map/CollectableWeaponVesmar.h"
+#include "match/map/ItemsSpawnVesmar.h"
+#include "match/map/MapMissionControllerVesmar.h"
+#include "match/map/MapVesmar.h"
+#include "match/roster/GameCharactersControllerVesmar.h"
+#include "platform/navigation_components.h"
+#include "platform/physics_components.h"
+#include "platform/random.h"
+#include "progression/data/WeaponDataVesmar.h"
+
+namespace {
+constexpr float EYE_HEIGHT = 1.5f;
+constexpr float BODY_HEIGHT = 1.0f;
+constexpr float CORNER_REACHED = 0.8f;
+constexpr float STUCK_WINDOW = 1.5f;
+constexpr float STUCK_DISTANCE = 0.6f;
+constexpr float DETOUR_SECONDS = 1.2f;
+constexpr float DEFAULT_GUN_RANGE = 25;
+// Map geometry sits on the default and obstacle layers; characters and items do not block sight.
+constexpr uint32_t SIGHT_MASK =
+    LayerMaskOf(LayerConstantsVesmar::DEFAULT) | LayerMaskOf(LayerConstantsVesmar::OBSTACLE_LAYER);
+
+Vector3 Flat(Vector3 v) {
+  v.y = 0;
+  return v;
+}
+float FlatDistance(const Vector3& a, const Vector3& b) { return glm::length(Flat(a - b)); }
+float WrapDegrees(float a) {
+  while (a > 180) a -= 360;
+  while (a < -180) a += 360;
+  return a;
+}
+GamePlayControllerVesmar* Controller() { return GamePlayControllerVesmar::Ins(); }
+}  // namespace
+
+Autopilot::Autopilot(AutopilotSettings s) : settings(s) {}
+
+float Autopilot::YawTo(const Vector3& forward, const Vector3& direction) {
+  float from = std::atan2(forward.x, forward.z);
+  float to = std::atan2(direction.x, direction.z);
+  return WrapDegrees(glm::degrees(to - from));
+}
+
+void Autopilot::Reset() {
+  Release();
+  goal = Goal::None;
+  target = nullptr;
+  path.clear();
+  corner = 0;
+  plannedGoal = Vector3(1e9f);
+  replanTimer = 0;
+  reloadTimer = 0;
+  windowStart = Vector3(1e9f);
+  windowTimer = 0;
+  detourTimer = 0;
+}
+
+void Autopilot::Release() {
+  NewJoystickControllerVesmar::OnChangeInput(Vector2(0.0f));
+  DragControllerVesmar::OnChangeInput(Vector2(0.0f));
+  SetFire(false);
+  if (jumpHeld) DesktopInputVesmar::OnJumpButton(false);
+  jumpHeld = false;
+}
+
+void Autopilot::SetFire(bool down) {
+  if (down == fireHeld) return;
+  fireHeld = down;
+  DragControllerVesmar::OnButtonPress(down);
+}
+
+bool Autopilot::HasLineOfSight(const Vector3& from, const Vector3& to) const {
+  Vector3 d = to - from;
+  float len = glm::length(d);
+  if (len < 1e-3f) return true;
+  return !Physics::Raycast(from, d / len, len, SIGHT_MASK).has_value();
+}
+
+CharacterVesmar* Autopilot::VisibleOpponent(const Vector3& eye, float range, bool needSight) const {
+  CharacterVesmar* best = nullptr;
+  float bestDistance = range;
+  for (CharacterVesmar* c : opponents) {
+    Vector3 body = c->transform->Position() + Vector3(0, BODY_HEIGHT, 0);
+    float d = glm::distance(eye, body);
+    if (d >= bestDistance) continue;
+    if (needSight && !HasLineOfSight(eye, body)) continue;
+    best = c;
+    bestDistance = d;
+  }
+  return best;
+}
+
+Vector3 Autopilot::NextCorner(const Vector3& pos, const Vector3& goalPoint) {
+  replanTimer -= 1.0f / 60;
+  if (replanTimer <= 0 || glm::distance(goalPoint, plannedGoal) > 1.5f || corner >= path.size()) {
+    replanTimer = settings.replanSeconds;
+    plannedGoal = goalPoint;
+    NavPath p = NavMesh::CalculatePath(pos, goalPoint);
+    path = p.status == NavPathStatus::NotFound ? std::vector<Vector3>{goalPoint} : p.corners;
+    corner = 0;
+  }
+  while (corner + 1 < path.size() && FlatDistance(pos, path[corner]) < CORNER_REACHED) ++corner;
+  return corner < path.size() ? path[corner] : goalPoint;
+}
+
+Autopilot::Plan Autopilot::PlanHider(PlayerVesmar& player, const Vector3& pos) {
+  GamePlayControllerVesmar* controller = Controller();
+  MapVesmar* map = controller ? controller->CurrentMap() : nullptr;
+  WeaponDataVesmar* weapon = player.curWeaponData;
+  bool melee = !weapon || weapon->IsMeele;
+  float range = weapon && weapon->AttackRange > 0 ? weapon->AttackRange : DEFAULT_GUN_RANGE;
+  Vector3 eye = pos + Vector3(0, EYE_HEIGHT, 0);
+
+  CharacterVesmar* nearest = VisibleOpponent(eye, 1e9f, false);
+  float nearestDistance = nearest ? FlatDistance(nearest->transform->Position(), pos) : 1e9f;
+  target = melee ? (nearestDistance < 3.0f ? nearest : nullptr) : VisibleOpponent(eye, range, true);
+
+  // Too close: back away from the nearest seeker along the mesh, still facing and firing.
+  if (nearest && nearestDistance < settings.fleeDistance && !(melee && target)) {
+    Vector3 away = Flat(pos - nearest->transform->Position());
+    if (glm::length(away) < 1e-3f) away = Vector3(1, 0, 0);
+    Vector3 point = pos + glm::normalize(away) * 8.0f;
+    NavRaycastHit hit = NavMesh::Raycast(pos, point);
+    if (hit.hit && hit.fraction < 0.3f) {
+      // Cornered: slide sideways instead.
+      Vector3 side(away.z, 0, -away.x);
+      point = pos + glm::normalize(side) * 8.0f * ((detourCount & 1u) ? 1.0f : -1.0f);
+    }
+    return {point, Goal::Flee};
+  }
+  // The objective decides a collect or place match: its points come first.
+  if (map && controller->checkMission) {
+    const MapMissionControllerVesmar* best = nullptr;
+    float bestDistance = 1e9f;
+    for (const MapMissionControllerVesmar* m : map->MissionObjects()) {
+      if (!m || m->IsDone() || !m->gameObject->ActiveInHierarchy()) continue;
+      float d = glm::distance(m->transform->Position(), pos);
+      if (d < bestDistance) best = m, bestDistance = d;
+    }
+    if (best) return {best->transform->Position(), Goal::Objective};
+  }
+  // Bare hands or an empty gun: fetch a weapon.
+  if (map && (melee || player.curBulletNum <= 0)) {
+    const CollectableItemVesmar* best = nullptr;
+    float bestDistance = 1e9f;
+    for (const ItemsSpawnVesmar* point : map->weaponAvailablePositions) {
+      if (!point || !point->item || !point->item->gameObject->ActiveInHierarchy()) continue;
+      float d = glm::distance(point->item->transform->Position(), pos);
+      if (d < bestDistance) best = point->item, bestDistance = d;
+    }
+    if (best) return {best->transform->Position(), Goal::Weapon};
+  }
+  if (target) {
+    float d = FlatDistance(target->transform->Position(), pos);
+    if (d <= range * settings.engageFraction) return {std::nullopt, Goal::Engage};
+    return {target->transform->Position(), Goal::Engage};
+  }
+  if (nearest) return {nearest->transform->Position(), Goal::Hunt};
+  return {std::nullopt, Goal::Wander};
+}
+
+Autopilot::Plan Autopilot::PlanSeeker(PlayerVesmar& /*player*/, const Vector3& pos) {
+  CharacterVesmar* best = nullptr;
+  float bestDistance = 1e9f;
+  for (CharacterVesmar* c : opponents) {
+    float d = glm::distance(c->transform->Position(), pos);
+    if (d < bestDistance) best = c, bestDistance = d;
+  }
+  target = best;
+  if (!best) return {std::nullopt, Goal::Wander};
+  return {best->transform->Position(), Goal::Hunt};
+}
+
+void Autopilot::Tick(float dt) {
+  GamePlayControllerVesmar* controller = Controller();
+  PlayerVesmar* player = controller ? controller->CurrentPlayer() : nullptr;
+  GameCharactersControllerVesmar* roster = controller ? controller->CharactersController() : nullptr;
+  if (!player || !roster || !controller->IsPlaying() || !player->IsAlive() || !player->isActiving) {
+    if (fireHeld || goal != Goal::None) Release();
+    goal = Goal::None;
+    target = nullptr;
+    return;
+  }
+  if (jumpHeld) {
+    DesktopInputVesmar::OnJumpButton(false);
+    jumpHeld = false;
+  }
+  Vector3 pos = player->transform->Position();
+  bool hider = player->CurrentTeam == TeamNextBot::Hider;
+  opponents.clear();
+  for (CharacterVesmar* c : hider ? roster->ActivingSeekers() : roster->ActivingHiders())
+    if (c && c != player && c->IsAlive() && c->IsVisible) opponents.push_back(c);
+
+  Plan plan = hider ? PlanHider(*player, pos) : PlanSeeker(*player, pos);
+  goal = plan.goal;
+
+  // Stuck against something: jump and take a short sideways detour.
+  windowTimer += dt;
+  if (windowTimer >= STUCK_WINDOW) {
+    bool wanted = plan.point.has_value() && FlatDistance(*plan.point, pos) > 1.5f;
+    if (wanted && FlatDistance(windowStart, pos) < STUCK_DISTANCE) {
+      ++detourCount;
+      detourTimer = DETOUR_SECONDS;
+      Vector3 r = Random::OnUnitSphere();
+      detour = glm::length(Flat(r)) > 1e-3f ? glm::normalize(Flat(r)) : Vector3(1, 0, 0);
+      DesktopInputVesmar::OnJumpButton(true);
+      jumpHeld = true;
+    }
+    windowStart = pos;
+    windowTimer = 0;
+  }
+
+  Vector3 move(0.0f);
+  if (detourTimer > 0) {
+    detourTimer -= dt;
+    move = detour;
+  } else if (plan.point && FlatDistance(*plan.point, pos) > 0.4f) {
+    Vector3 next = NextCorner(pos, *plan.point);
+    move = Flat(next - pos);
+    if (glm::length(move) > 1e-3f) move = glm::normalize(move);
+  } else if (goal == Goal::Engage) {
+    // Side-step while shooting so the seekers' cones sweep less.
+    float phase = static_cast<float>(detourCount % 2 ? 1 : -1);
+    Vector3 toTarget = target ? Flat(target->transform->Position() - pos) : Vector3(0, 0, 1);
+    if (glm::length(toTarget) > 1e-3f) move = glm::normalize(Vector3(toTarget.z, 0, -toTarget.x)) * phase * 0.7f;
+  }
+
+  Vector3 aim(0.0f);
+  const Vector3* aimPoint = nullptr;
+  if (target) {
+    aim = target->transform->Position() + Vector3(0, BODY_HEIGHT, 0);
+    aimPoint = &aim;
+  }
+  Steer(*player, pos, move, aimPoint, dt);
+
+  // Fire once the view is on the target; reload an empty magazine.
+  bool fire = false;
+  if (target) {
+    PlayerRotatorVesmar* rotator = player->Rotator();
+    Vector3 forward = rotator ? rotator->GetHorizontalVector() : player->transform->Forward();
+    float yawError = std::fabs(YawTo(forward, aim - pos));
+    float distance = FlatDistance(target->transform->Position(), pos);
+    fire = yawError < settings.aimToleranceDegrees;
+    if (!hider) fire = fire && distance < settings.seekerStrikeDistance;
+  }
+  if (hider && player->curBulletNum <= 0 && player->curWeaponData && !player->curWeaponData->IsMeele) {
+    fire = false;
+    reloadTimer -= dt;
+    if (player->CanReload && reloadTimer <= 0) {
+      DesktopInputVesmar::OnReloadButton();
+      reloadTimer = 0.5f;
+    }
+  }
+  SetFire(fire);
+}
+
+void Autopilot::Steer(PlayerVesmar& player, const Vector3& pos, const Vector3& moveDirection,
+                      const Vector3* aimPoint, float dt) {
+  PlayerRotatorVesmar* rotator = player.Rotator();
+  Transform* yawNode = rotator && rotator->horizontalRotator ? rotator->horizontalRotator : player.transform;
+  Vector3 forward = Flat(yawNode->Forward());
+  Vector3 right = Flat(yawNode->Right());
+  if (glm::length(forward) > 1e-4f) forward = glm::normalize(forward);
+  if (glm::length(right) > 1e-4f) right = glm::normalize(right);
+
+  // The stick is read against the view: project the wanted direction onto it.
+  Vector2 stick(0.0f);
+  if (glm::length(moveDirection) > 1e-3f) {
+    stick = Vector2(glm::dot(moveDirection, right), glm::dot(moveDirection, forward));
+    if (glm::length(stick) > 1e-3f) stick = glm::normalize(stick);
+  }
+  NewJoystickControllerVesmar::OnChangeInput(stick);
+
+  // Look at the target, else where the walk goes.
+  Vector3 lookAt = aimPoint ? *aimPoint - pos : moveDirection;
+  float perInput = rotator ? rotator->rotationSpeed * rotator->sensitivity : 10.0f;
+  if (perInput <= 1e-3f) perInput = 10.0f;
+  Vector2 look(0.0f);
+  if (glm::length(Flat(lookAt)) > 1e-3f) {
+    float yaw = YawTo(forward, lookAt);
+    float rate = std::clamp(yaw * settings.turnGain, -settings.maxTurnRate, settings.maxTurnRate);
+    // Do not overshoot within one frame.
+    if (dt > 0 && std::fabs(rate * dt) > std::fabs(yaw)) rate = yaw / dt;
+    look.x = rate / perInput;
+  }
+  if (rotator) {
+    float wantedPitch = 0;
+    if (aimPoint) {
+      Vector3 eye = pos + Vector3(0, EYE_HEIGHT, 0);
+      float flat = glm::length(Flat(*aimPoint - eye));
+      wantedPitch = -glm::degrees(std::atan2(aimPoint->y - eye.y, std::max(flat, 0.1f)));
+    }
+    float error = wantedPitch - rotator->targetVerticalRotate;
+    float rate = std::clamp(error * settings.turnGain, -settings.maxTurnRate, settings.maxTurnRate);
+    if (dt > 0 && std::fabs(rate * dt) > std::fabs(error)) rate = error / dt;
+    look.y = -rate / perInput;
+  }
+  DragControllerVesmar::OnChangeInput(look);
+}

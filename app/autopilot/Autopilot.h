@@ -1,0 +1,77 @@
+#pragma once
+// Plays the player's role in headless runs through the input events a person's touches and keys
+// raise (joystick direction, look drag, fire button, jump, reload), never by moving the player
+// directly. As a Hider it picks up a gun, clears the match objective and shoots the seekers it can
+// see while keeping them at a distance; as a Seeker it runs down the nearest Hider.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/math.h"
+
+class CharacterVesmar;
+class PlayerVesmar;
+
+// How boldly the autopilot plays; the balancing runs keep the defaults.
+struct AutopilotSettings {
+  float fleeDistance = 7;          // a Hider backs away from seekers nearer than this (m)
+  float engageFraction = 0.75f;    // a Hider closes in to this share of its weapon's reach
+  float aimToleranceDegrees = 4;   // fires once the view is this close to the target
+  float seekerStrikeDistance = 3;  // a Seeker presses fire this close to its prey (m)
+  float turnGain = 8;              // degrees per second of turn per degree off target
+  float maxTurnRate = 540;         // degrees per second
+  float replanSeconds = 0.4f;      // how often the walked path is planned again
+};
+
+class Autopilot {
+ public:
+  explicit Autopilot(AutopilotSettings settings = {});
+
+  // Forgets the last match (paths, held buttons, stuck detection).
+  void Reset();
+  // One frame, before the world steps: reads the match and raises this frame's input events.
+  void Tick(float dt);
+  // Lets go of every control (zero stick and look, fire and jump released).
+  void Release();
+
+  // What it is doing now (for tests and the developer overlay).
+  enum class Goal { None, Objective, Weapon, Flee, Engage, Hunt, Wander };
+  Goal CurrentGoal() const { return goal; }
+  const CharacterVesmar* CurrentTarget() const { return target; }
+
+  // Signed yaw in degrees that turns `forward` onto `direction` (both read on x and z): positive
+  // turns toward +x, the way a positive look drag turns the player.
+  static float YawTo(const Vector3& forward, const Vector3& direction);
+
+ private:
+  struct Plan {
+    std::optional<Vector3> point;
+    Goal goal = Goal::None;
+  };
+  Plan PlanHider(PlayerVesmar& player, const Vector3& pos);
+  Plan PlanSeeker(PlayerVesmar& player, const Vector3& pos);
+  CharacterVesmar* VisibleOpponent(const Vector3& eye, float range, bool needSight) const;
+  Vector3 NextCorner(const Vector3& pos, const Vector3& goalPoint);
+  void Steer(PlayerVesmar& player, const Vector3& pos, const Vector3& moveDirection, const Vector3* aimPoint,
+             float dt);
+  void SetFire(bool down);
+  bool HasLineOfSight(const Vector3& from, const Vector3& to) const;
+
+  AutopilotSettings settings;
+  Goal goal = Goal::None;
+  CharacterVesmar* target = nullptr;
+  std::vector<Vector3> path;
+  size_t corner = 0;
+  Vector3 plannedGoal{1e9f};
+  float replanTimer = 0;
+  bool fireHeld = false;
+  bool jumpHeld = false;
+  float reloadTimer = 0;
+  // Stuck detection: where the player was when the window began, and the detour it takes.
+  Vector3 windowStart{1e9f};
+  float windowTimer = 0;
+  float detourTimer = 0;
+  Vector3 detour{0.0f};
+  uint32_t detourCount = 0;
+  std::vector<CharacterVesmar*> opponents;
+};

@@ -1,0 +1,183 @@
+#include "app/autopilot/HeadlessMatchRunner.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include <nlohmann/json.hpp>
+
+#include "characters/player/PlayerVesmar.h"
+#include "match/controller/GamePlayControllerVesmar.h"
+#include "match/roster/GameCharactersControllerVesmar.h"
+#include "platform/log.h"
+#include "platform/time.h"
+#include "progression/data/ListDataVesmar.h"
+#include "progression/data/MapDataVesmar.h"
+#include "progression/store/DataManagerVesmar.h"
+#include "screens/framework/GUIController.h"
+#include "screens/framework/GUINamesVesmar.h"
+
+namespace {
+DataManagerVesmar* Store() { return DataManagerVesmar::Ins(); }
+GamePlayControllerVesmar* Controller() { return GamePlayControllerVesmar::Ins(); }
+ListMapDataVesmar* Maps() { return Store() ? Store()->GetListMapData() : nullptr; }
+}  // namespace
+
+HeadlessMatchRunner::HeadlessMatchRunner(HeadlessRunSettings s, std::function<void()> stepFrame)
+    : settings(std::move(s)), step(std::move(stepFrame)) {}
+
+void HeadlessMatchRunner::Frames(double seconds) {
+  for (double t = 0; t < seconds; t += settings.frameSeconds) {
+    autopilot.Tick(settings.frameSeconds);
+    step();
+  }
+}
+
+bool HeadlessMatchRunner::WaitFor(const std::function<bool()>& condition, double seconds) {
+  for (double t = 0; t < seconds; t += settings.frameSeconds) {
+    if (condition()) return true;
+    autopilot.Tick(settings.frameSeconds);
+    step();
+  }
+  return condition();
+}
+
+std::vector<int> HeadlessMatchRunner::MapPositions() const {
+  std::vector<int> positions;
+  ListMapDataVesmar* maps = Maps();
+  if (!maps) return positions;
+  if (settings.mapPosition > 0) {
+    if (static_cast<size_t>(settings.mapPosition) <= maps->Datas.size()) positions.push_back(settings.mapPosition);
+    return positions;
+  }
+  for (size_t i = 0; i < maps->Datas.size(); ++i)
+    if (maps->Datas[i] && maps->Datas[i]->PlayMode == GameplayModeNextbot::Normal)
+      positions.push_back(static_cast<int>(i) + 1);
+  return positions;
+}
+
+int HeadlessMatchRunner::Run(std::ostream& out) {
+  if (!WaitFor([] { return Store() && Store()->IsDataLoaded && Controller(); }, 120)) {
+    Log::Error("[Headless] the game did not finish loading its data");
+    return 1;
+  }
+  Frames(1.0);  // the start-up load of the background map settles
+  std::vector<int> positions = MapPositions();
+  if (positions.empty()) {
+    Log::Error("[Headless] no playable map at position " + std::to_string(settings.mapPosition));
+    return 1;
+  }
+  for (int i = 0; i < settings.matches; ++i) {
+    MatchRecord record = PlayOne(positions[static_cast<size_t>(i) % positions.size()]);
+    records.push_back(record);
+    out << ToJson(record) << '\n' << std::flush;
+  }
+  out << ToJson(Summarise(records)) << '\n' << std::flush;
+  return 0;
+}
+
+MatchRecord HeadlessMatchRunner::PlayOne(int mapPosition) {
+  GamePlayControllerVesmar* controller = Controller();
+  MapDataVesmar* map = Maps()->Datas[static_cast<size_t>(mapPosition) - 1];
+  bool seeker = settings.team == "seeker";
+  MatchRecord record;
+  record.map = map ? map->ID : std::string();
+  record.mapPosition = mapPosition;
+  record.team = seeker ? "seeker" : "hider";
+  record.result = "stalemate";
+  autopilot.Reset();
+  Time::SetTimeScale(1);
+
+  TeamNextBot playerTeam = seeker ? TeamNextBot::Seeker : TeamNextBot::Hider;
+  auto sub = GameCharactersControllerVesmar::UpdateCharacterNum.Add(
+      [&record, playerTeam](CharacterVesmar*, TeamNextBot team, int delta) {
+        if (delta >= 0) return;
+        if (team == playerTeam) ++record.alliesLost;
+        else ++record.kills;
+      });
+
+  controller->LoadLevel(map, false, false);
+  GameCharactersControllerVesmar* roster = controller->CharactersController();
+  // CompleteLoad ends in a Hider set-up; it is done once the roster holds the new bots.
+  auto setUp = [controller, roster] {
+    return controller->IsPlaying() ||
+           (roster && (!roster->createdHiderBots.empty() || !roster->createdSeekerBots.empty()) &&
+            controller->CurrentPlayer() && controller->CurrentPlayer()->CurrentData());
+  };
+  bool ready = WaitFor(setUp, settings.setupSecondsLimit);
+  if (ready && seeker && !controller->IsPlaying()) {
+    // As the team selection does: the Seeker role replaces the Hider set-up before the reveal ends.
+    controller->ChooseSeekerRole(Store()->GetRandomSeekerCharacterData(GameModeNextBot::Normal),
+                                 GameModeNextBot::Normal);
+  }
+  if (ready) {
+    // The role reveal closes itself and starts play; without that screen the runner starts it.
+    GUIController* gui = GUIController::Ins();
+    bool reveal = gui && gui->GetGUI(GUINamesVesmar::ShowRole);
+    ready = WaitFor([controller] { return controller->IsPlaying(); }, reveal ? 5.0 : 0.0);
+    if (!ready && !reveal) {
+      controller->StartPlay();
+      ready = controller->IsPlaying();
+    }
+  }
+  if (!ready) {
+    Log::Error("[Headless] match on map " + record.map + " never started");
+  } else {
+    double start = controller->timeStartGame;
+    bool ended = WaitFor([controller] { return !controller->IsPlaying(); }, settings.matchSecondsLimit + 1);
+    record.seconds = Time::GameTime() - start;
+    if (PlayerVesmar* player = controller->CurrentPlayer()) record.hpLeft = player->curHP;
+    if (ended) {
+      record.result = controller->isWin ? "win" : "loss";
+    } else {
+      Log::Warning("[Headless] match on map " + record.map + " passed the time bound; ended as a stalemate");
+    }
+  }
+  GameCharactersControllerVesmar::UpdateCharacterNum.Remove(sub);
+  autopilot.Release();
+  // Let the result screen come up as it would for a person, then go home.
+  Frames(GamePlayControllerVesmar::RESULT_DELAY + 0.5);
+  Time::SetTimeScale(1);
+  controller->QuitGame(false);
+  Frames(1.0);
+  return record;
+}
+
+MatchSummary HeadlessMatchRunner::Summarise(const std::vector<MatchRecord>& records) {
+  MatchSummary s;
+  double total = 0;
+  for (const MatchRecord& r : records) {
+    ++s.matches;
+    if (r.result == "win") ++s.wins;
+    else if (r.result == "loss") ++s.losses;
+    else ++s.stalemates;
+    total += r.seconds;
+    s.longestSeconds = std::max(s.longestSeconds, r.seconds);
+  }
+  s.meanSeconds = s.matches ? total / s.matches : 0;
+  return s;
+}
+
+std::string HeadlessMatchRunner::ToJson(const MatchRecord& r) {
+  nlohmann::ordered_json j;
+  j["map"] = r.map;
+  j["map_position"] = r.mapPosition;
+  j["team"] = r.team;
+  j["result"] = r.result;
+  j["seconds"] = std::round(r.seconds * 100) / 100;
+  j["kills"] = r.kills;
+  j["allies_lost"] = r.alliesLost;
+  j["hp_left"] = r.hpLeft;
+  return j.dump();
+}
+
+std::string HeadlessMatchRunner::ToJson(const MatchSummary& s) {
+  nlohmann::ordered_json j;
+  j["summary"] = true;
+  j["matches"] = s.matches;
+  j["wins"] = s.wins;
+  j["losses"] = s.losses;
+  j["stalemates"] = s.stalemates;
+  j["mean_seconds"] = std::round(s.meanSeconds * 100) / 100;
+  j["longest_seconds"] = std::round(s.longestSeconds * 100) / 100;
+  return j.dump();
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Plays whole matches with no window: the autopilot takes the player's role, and each match ends
+// in one JSON line on standard output ("map", "team", "result", "seconds", "kills",
+// "allies_lost", "hp_left"), followed by one summary line. A match that outlasts the game-time
+// bound is ended and reported as a stalemate, so a run always finishes.
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "app/autopilot/Autopilot.h"
+
+struct MatchRecord {
+  std::string map;        // the map record's ID
+  int mapPosition = 0;    // 1-based position in the map list
+  std::string team;       // "hider" or "seeker"
+  std::string result;     // "win", "loss" or "stalemate"
+  double seconds = 0;     // game time from the start of play to the end
+  int kills = 0;          // opponents taken out of play
+  int alliesLost = 0;     // bots of the player's team taken out of play
+  int hpLeft = 0;         // the player's health at the end
+};
+
+struct MatchSummary {
+  int matches = 0, wins = 0, losses = 0, stalemates = 0;
+  double meanSeconds = 0, longestSeconds = 0;
+};
+
+struct HeadlessRunSettings {
+  int mapPosition = -1;             // 1-based; -1: every normal map in turn
+  std::string team = "hider";       // "hider" or "seeker"
+  int matches = 1;
+  double matchSecondsLimit = 600;   // game seconds of play before a stalemate
+  double setupSecondsLimit = 60;    // seconds to reach play before the match is given up
+  float frameSeconds = 1.0f / 60;
+};
+
+class HeadlessMatchRunner {
+ public:
+  // `step` runs one frame of the game (input already raised by the autopilot).
+  HeadlessMatchRunner(HeadlessRunSettings settings, std::function<void()> step);
+
+  // Plays the matches, writing their lines to `out`; returns the process exit code (0 unless the
+  // game could not start).
+  int Run(std::ostream& out);
+
+  const std::vector<MatchRecord>& Records() const { return records; }
+  static MatchSummary Summarise(const std::vector<MatchRecord>& records);
+  static std::string ToJson(const MatchRecord& record);
+  static std::string ToJson(const MatchSummary& summary);
+
+ private:
+  bool WaitFor(const std::function<bool()>& condition, double seconds);
+  void Frames(double seconds);
+  MatchRecord PlayOne(int mapPosition);
+  std::vector<int> MapPositions() const;
+
+  HeadlessRunSettings settings;
+  std::function<void()> step;
+  Autopilot autopilot;
+  std::vector<MatchRecord> records;
+};
