@@ -1,5 +1,6 @@
 #include "match/controller/AppManagerVesmar.h"
 
+#include "platform/app.h"
 #include "platform/component_registry.h"
 #include "platform/log.h"
 #include "screens/framework/GUIController.h"
@@ -7,8 +8,7 @@
 #include "screens/loading/LoadingGUIVesmar.h"
 
 void AppManagerVesmar::Start() {
-  // The window paces frames at its own target rate (60 unless set); there is no process-wide
-  // application object to tell, so the authored value is only kept here.
+  Application::SetTargetFrameRate(targetFrameRate);
   LoadingGUIVesmar* loading = LoadingGUIVesmar::Ins();
   if (!loading) {
     Log::Error("[AppManager] no loading overlay in the main scene; opening the home screen directly");

@@ -10,9 +10,11 @@
 #include "characters/player/PlayerVesmar.h"
 #include "match/map/MapVesmar.h"
 #include "match/roster/GameCharactersControllerVesmar.h"
+#include "platform/app.h"
 #include "platform/camera_math.h"
 #include "platform/component_registry.h"
 #include "platform/log.h"
+#include "platform/minimap.h"
 #include "platform/physics_components.h"
 #include "platform/random.h"
 #include "platform/render_components.h"
@@ -173,6 +175,11 @@ void GamePlayControllerVesmar::CompleteLoad(MapDataVesmar* mapData, bool isStart
                           : dynamic_cast<WeaponDataVesmar*>(Store()->CurrentInventory(InventoryTypeVesmar::Weapon));
   }
   ChooseHiderRole(weapon, GameModeNextBot::Normal);
+  if (mapData->PlayMode == GameplayModeNextbot::Normal) {
+    Bounds area = SceneDrawnArea(mapData->SceneId);
+    ImagePtr picture = mapData->MinimapImage ? mapData->MinimapImage : BakeMinimapPicture(area, 512, mapData->SceneId);
+    Minimap::SetMapPicture(picture, area);
+  }
 }
 
 void GamePlayControllerVesmar::SetCurrentMap(MapVesmar* map) {
@@ -503,7 +510,9 @@ struct Camera GamePlayControllerVesmar::MainCameraView() {
 
 bool GamePlayControllerVesmar::CheckIfObjectIsInsideCam(Collider* collider) const {
   if (!collider) return false;
-  FrustumPlanes planes = CalculateFrustumPlanes(MainCameraView(), viewAspect);
+  Vector2 screen = Application::ScreenSize();
+  float aspect = screen.y > 0 ? screen.x / screen.y : 16.0f / 9.0f;
+  FrustumPlanes planes = CalculateFrustumPlanes(MainCameraView(), aspect);
   return TestPlanesAABB(planes, collider->GetBounds());
 }
 
@@ -710,6 +719,7 @@ void GamePlayControllerVesmar::RecycleSandboxBot() {
 }
 
 void GamePlayControllerVesmar::SetMiniMapShown(bool shown) {
+  Minimap::SetVisible(shown);
   if (miniMap) miniMap->SetActive(shown);
 }
 

@@ -33,7 +33,7 @@ class GamePlayControllerVesmar : public Singleton<GamePlayControllerVesmar> {
   // ---- Authored ----
   PlayerVesmar* player = nullptr;
   GameCharactersControllerVesmar* charactersController = nullptr;
-  GameObject* miniMap = nullptr;            // shown only in Normal gameplay
+  GameObject* miniMap = nullptr;            // the mini-map screen object; shown only in Normal gameplay
   std::vector<AudioClipPtr> bgAudios;       // match music; one drawn per match
   SkyboxControllerVesmar* skyboxController = nullptr;
   DailyQuestDataVesmar* playGameQuest = nullptr;  // authored as its asset path (playGameQuest)
@@ -66,8 +66,6 @@ class GamePlayControllerVesmar : public Singleton<GamePlayControllerVesmar> {
   CharacterDataVesmar* curSpawnBotData = nullptr;
   bool isTry = false;
   int vibrateCount = 0;  // soft pulses asked for (no haptics device on desktop)
-  // Width / height of the main view, for the view-volume test of the arrows.
-  static inline float viewAspect = 16.0f / 9.0f;
 
   // ---- Events ----
   static inline ActionEvent<bool> TurnOnOffScan;                         // every bot subscribes
