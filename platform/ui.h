@@ -629,6 +629,13 @@ struct UiStats {
   int rectsLaidOut = 0;
 };
 
+// Drawing straight into a list, outside any canvas (developer overlays): a filled rectangle, and a
+// text whose first line's top-left corner is at `topLeft` (window pixels); `\n` starts a line.
+// The text call returns the size it took.
+void UiDrawRect(UiDrawList& list, const ::Rect& rect, const Color& color);
+Vector2 UiDrawText(UiDrawList& list, std::string_view text, Vector2 topLeft, float pixelSize, const Color& color,
+                   bool bold = false);
+
 // What the app calls around the world's step.
 class UserInterface {
  public:

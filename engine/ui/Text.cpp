@@ -365,3 +365,50 @@ const Laid& CachedLayout(std::shared_ptr<Text::LayoutCache>& cache, const Text& 
   return c.laid;
 }
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Drawing outside a canvas
+
+namespace {
+UiDrawBatch& BatchFor(UiDrawList& list, const ImagePtr& texture) {
+  if (list.batches.empty() || list.batches.back().texture != texture || list.batches.back().clip) {
+    list.batches.push_back({});
+    list.batches.back().texture = texture;
+  }
+  return list.batches.back();
+}
+}  // namespace
+
+void UiDrawRect(UiDrawList& list, const ::Rect& r, const Color& color) {
+  UiMesh mesh;
+  mesh.AddQuad({r.x, r.y}, {r.x + r.width, r.y + r.height}, {0, 0}, {1, 1}, color);
+  auto& out = BatchFor(list, nullptr).vertices;
+  out.insert(out.end(), mesh.vertices.begin(), mesh.vertices.end());
+}
+
+Vector2 UiDrawText(UiDrawList& list, std::string_view text, Vector2 topLeft, float pixelSize, const Color& color,
+                   bool bold) {
+  engine::Font* font = engine::Font::Get(bold);
+  if (!font || text.empty()) return Vector2(0);
+  int px = std::max(1, static_cast<int>(std::lround(pixelSize)));
+  Laid laid = LayOut({TextSpan{std::string(text), color, bold}}, static_cast<float>(px), 0);
+  UiMesh mesh;
+  const ImagePtr& atlas = engine::Font::Atlas();
+  for (size_t li = 0; li < laid.lines.size(); ++li) {
+    float baseline = std::round(topLeft.y - laid.lineHeight * static_cast<float>(li) - laid.ascent);
+    for (const Placed& g : laid.lines[li].glyphs) {
+      if (IsSpace(g.codepoint)) continue;
+      const engine::Font::Glyph& glyph = font->GlyphAt(g.codepoint, px);
+      if (glyph.width <= 0) continue;
+      float x = std::round(topLeft.x + g.x);
+      Vector2 lo{x + glyph.offsetX, baseline - (glyph.offsetY + glyph.height)};
+      Vector2 hi{lo.x + glyph.width, lo.y + glyph.height};
+      float aw = static_cast<float>(atlas->width), ah = static_cast<float>(atlas->height);
+      mesh.AddQuad(lo, hi, {glyph.x / aw, (glyph.y + glyph.height) / ah}, {(glyph.x + glyph.width) / aw, glyph.y / ah},
+                   color);
+    }
+  }
+  auto& out = BatchFor(list, atlas).vertices;
+  out.insert(out.end(), mesh.vertices.begin(), mesh.vertices.end());
+  return {laid.Width(), laid.Height(1)};
+}

@@ -30,6 +30,7 @@ class FpsLogger : public Component {
   Color ShownColor() const { return shownColor_; }
 
  private:
+  bool started_ = false;
   std::string shown_;
   Color shownColor_{1, 1, 1, 1};
 };
