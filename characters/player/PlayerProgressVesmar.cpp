@@ -1,6 +1,7 @@
 #include "characters/player/PlayerProgressVesmar.h"
 
 #ifdef HIDEOUT_HAS_STORE
+#include "progression/data/DailyQuestDataVesmar.h"
 #include "progression/store/DataManagerVesmar.h"
 #endif
 
@@ -22,7 +23,9 @@ float Sensitivity() {
 void CreditQuest(DailyQuestDataVesmar* quest) {
   if (!quest) return;
 #ifdef HIDEOUT_HAS_STORE
-  (void)quest;
+  // A quest at its goal takes no more progress (and does not credit the quests it completes
+  // a second time).
+  if (quest->GetProgress() < quest->TotalProgress) quest->AddProgress(1);
 #endif
 }
 }  // namespace PlayerProgressVesmar

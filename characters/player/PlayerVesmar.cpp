@@ -645,7 +645,12 @@ HIDEOUT_COMPONENT(PlayerVesmar) {
   type.CustomField("rangedWeaponData", AssetField(&PlayerVesmar::rangedWeaponData));
   type.CustomField("killHiderQuest", AssetField(&PlayerVesmar::killHiderQuest));
   type.CustomField("killSeekerQuest", AssetField(&PlayerVesmar::killSeekerQuest));
-  type.Field("groundCheckMask", &PlayerVesmar::groundCheckMask);
+  type.CustomField("groundCheckMask", [](Component* c, const Json& j, LoadContext&) -> std::string {
+    int mask = 0;
+    if (auto err = engine::ReadValue<int>(j, mask); !err.empty()) return err;
+    static_cast<PlayerVesmar*>(c)->groundCheckMask = static_cast<uint32_t>(mask);
+    return {};
+  });
   type.Field("groundCheckDistance", &PlayerVesmar::groundCheckDistance);
   type.Field("useKeyboard", &PlayerVesmar::useKeyboard);
   type.Field("characterController", &PlayerVesmar::characterController);

@@ -4,6 +4,7 @@
 
 #include "match/input/DragControllerVesmar.h"
 #include "match/input/NewJoystickControllerVesmar.h"
+#include "platform/app.h"
 #include "platform/component_registry.h"
 #include "platform/input.h"
 #include "platform/input_access.h"
@@ -25,6 +26,7 @@ void DesktopInputVesmar::HandleInput(const InputState& input) {
   for (Key k : kMoveKeys)
     if (input.KeyPressed(k)) wantPointerCapture = true;
   if (input.KeyPressed(Key::Escape) || input.KeyPressed(Key::Tab)) wantPointerCapture = false;
+  if (wantPointerCapture != Application::PointerCaptured()) Application::SetPointerCaptured(wantPointerCapture);
 
   // Keys as the stick: sent every frame while held, like a still thumb, and zero once on release.
   Vector2 move = KeyDirection(input);
@@ -67,6 +69,7 @@ void DesktopInputVesmar::ReleaseHeld() {
 void DesktopInputVesmar::OnDisable() {
   ReleaseHeld();
   wantPointerCapture = false;
+  if (Application::PointerCaptured()) Application::SetPointerCaptured(false);
 }
 
 HIDEOUT_COMPONENT(DesktopInputVesmar) { type.Field("mouseLookScale", &DesktopInputVesmar::mouseLookScale); }

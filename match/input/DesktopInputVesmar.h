@@ -18,7 +18,7 @@ class DesktopInputVesmar : public Component {
  public:
   float mouseLookScale = 1;  // look delta per pixel of mouse motion (authored)
 
-  // The wish the app applies to the window each frame (IWindow::SetPointerCaptured).
+  // Whether the pointer should be captured; applied to the window as it changes.
   static inline bool wantPointerCapture = false;
   // The jump button: true on press, false on release.
   static inline ActionEvent<bool> OnJumpButton;

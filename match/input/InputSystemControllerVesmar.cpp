@@ -4,6 +4,7 @@
 #include "platform/component_registry.h"
 #include "platform/input.h"
 #include "platform/input_access.h"
+#include "platform/ui_events.h"
 
 void InputSystemControllerVesmar::OnEnable() {
   rightTouchId = -1;
@@ -28,7 +29,8 @@ void InputSystemControllerVesmar::Update() { HandleTouch(FrameInput()); }
 void InputSystemControllerVesmar::HandleTouch(const InputState& input) {
   for (const Touch& touch : input.touches) {
     // Only a beginning touch can be claimed, so the UI is asked only then.
-    bool overUI = touch.phase == TouchPhase::Began && isPointerOverUI && isPointerOverUI(touch.fingerId);
+    bool overUI = touch.phase == TouchPhase::Began &&
+                  (isPointerOverUI ? isPointerOverUI(touch.fingerId) : IsPointerOverUI(touch.fingerId));
     if (Route(touch, rightScreenInput, rightTouchId, overUI)) continue;
     Route(touch, leftScreenInput, leftTouchId, overUI);
   }

@@ -17,8 +17,9 @@ class InputSystemControllerVesmar : public Component {
   int32_t rightTouchId = -1;  // finger held by the right region, -1 when none
   int32_t leftTouchId = -1;
 
-  // Whether a finger at this screen point is over a user-interface element that takes it
-  // (buttons of the in-match screen); such a touch never steers. Defaults to the UI's own query.
+  // Whether a finger is over a user-interface element that takes it (buttons of the in-match
+  // screen); such a touch never steers. Unset: the event system's IsPointerOverUI. The regions
+  // and the fire button are therefore no raycast targets.
   static inline std::function<bool(int32_t fingerId)> isPointerOverUI;
 
   void OnEnable() override;
