@@ -84,6 +84,8 @@ Transform* BotVesmar::FaceCFT() const {
 void BotVesmar::Awake() {
   CharacterVesmar::Awake();
   mover = GetComponent<BotMoverVesmar>();
+  if (!miniMapIcon) miniMapIcon = GetComponent<MinimapIcon>();
+  if (!healthBar) healthBar = GetComponentInChildren<HealthBarVesmar>(true);
   if (mover) {
     mover->OnStopMove.push_back([this] { OnStopMove(); });
     mover->OnStartMove.push_back([this] { OnStartMove(); });

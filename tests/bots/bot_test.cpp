@@ -19,6 +19,7 @@
 #include "progression/data/CharacterDataVesmar.h"
 #include "progression/data/DailyQuestDataVesmar.h"
 #include "progression/data/WeaponDataVesmar.h"
+#include "platform/resources.h"
 #include "tests/core/test_world.h"
 
 namespace {
@@ -342,6 +343,51 @@ TEST_F(BotTest, BossReportsItsHealthAndOnlyThePlayersKillCountsForTheQuest) {
     EXPECT_EQ(quest.GetProgress(), byPlayer ? 1 : 0);
   }
   SeekerBossVesmar::UpdateBossHP = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The authored bot templates load and wire their parts.
+class BotTemplateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetWorld();
+    Resources::SetRoot(HIDEOUT_RESOURCES_DIR);
+    Resources::ClearCache();
+  }
+  void TearDown() override { ResetWorld(); }
+};
+
+TEST_F(BotTemplateTest, EveryBotTemplateHasItsPartsWired) {
+  struct Case {
+    const char* path;
+    int layer;
+  };
+  const Case cases[] = {{"Templates/Bots/BotSeeker", LayerConstantsVesmar::SEEKER_LAYER},
+                        {"Templates/Bots/SeekerBoss", LayerConstantsVesmar::SEEKER_LAYER},
+                        {"Templates/Bots/BotHider", LayerConstantsVesmar::HIDER_LAYER}};
+  for (const Case& c : cases) {
+    GameObject* go = GetWorld().Instantiate(Prefab{c.path});
+    ASSERT_NE(go, nullptr) << c.path;
+    auto* bot = go->GetComponent<BotVesmar>();
+    ASSERT_NE(bot, nullptr) << c.path;
+    EXPECT_EQ(go->layer, c.layer) << c.path;
+    EXPECT_TRUE(go->CompareTag(TagNamesVesmar::Attackable)) << c.path;
+    EXPECT_NE(bot->Mover(), nullptr) << c.path;
+    EXPECT_NE(bot->Mover()->navMeshAgent, nullptr) << c.path;
+    EXPECT_NE(bot->healthBar, nullptr) << c.path;
+    EXPECT_NE(bot->miniMapIcon, nullptr) << c.path;
+    EXPECT_NE(bot->mainCollider, nullptr) << c.path;
+    EXPECT_LT(bot->minTimeDelayChangeDestination, bot->maxTimeDelayChangeDestination) << c.path;
+    if (auto* seeker = dynamic_cast<BotSeekerVesmar*>(bot)) {
+      EXPECT_NE(seeker->targetSFXPlayer, nullptr) << c.path;
+    }
+    if (auto* hider = dynamic_cast<BotHiderVesmar*>(bot)) {
+      EXPECT_NE(hider->botName, nullptr) << c.path;
+    }
+  }
 }
 
 }  // namespace
