@@ -119,7 +119,9 @@ void GamePlayControllerVesmar::LoadLevel(MapDataVesmar* mapData, bool isStartLoa
 void GamePlayControllerVesmar::LoadMap(MapDataVesmar* mapData, bool isStartLoad) {
   if (charactersController) charactersController->RecycleAllObject();
   if (currentMap) currentMap->Recycle();
-  int previousScene = currentMapData ? currentMapData->SceneId : -1;
+  // The scene actually open, rather than the last record's: a load cut short by another never
+  // opened its scene, and the one before it must still go.
+  int previousScene = loadedScene;
   currentMapData = mapData;
   StopSequence(loadSequence);
   loadSequence = StartSequence(IELoadMap(mapData, isStartLoad, previousScene));
@@ -134,6 +136,7 @@ Sequence GamePlayControllerVesmar::IELoadMap(MapDataVesmar* mapData, bool isStar
     SceneManager::UnloadScene(previousScene);
     currentMap = nullptr;
     previousScene = -1;
+    loadedScene = -1;
   }
   std::shared_ptr<SceneLoad> load = SceneManager::LoadSceneAsync(mapData->SceneId);
   co_await WaitUntil([load] { return load->IsDone(); });
@@ -142,6 +145,7 @@ Sequence GamePlayControllerVesmar::IELoadMap(MapDataVesmar* mapData, bool isStar
     if (loading) loading->TurnOff = true;
     co_return;
   }
+  loadedScene = mapData->SceneId;
   if (!isStartLoad) {
     if (loading && loading->IsActiveAndEnabled()) {
       loading->TurnOff = true;

@@ -198,6 +198,7 @@ class GamePlayControllerVesmar : public Singleton<GamePlayControllerVesmar> {
   bool adsReported = false;  // an in-match advertisement was reported in this run
   SequenceHandle clockSequence = 0;
   SequenceHandle loadSequence = 0;
+  int loadedScene = -1;  // build index of the open map scene
   SequenceHandle resultSequence = 0;
   SequenceHandle popupSequence = 0;
 };
