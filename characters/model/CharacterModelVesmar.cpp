@@ -19,6 +19,8 @@ void CharacterModelVesmar::RegisterFields(ComponentType& type) {
   type.Field("meele", &CharacterModelVesmar::meele);
   type.Field("range", &CharacterModelVesmar::range);
   type.Field("gunModelTypes", &CharacterModelVesmar::gunModelTypes);
+  type.Field("arrowRange", &CharacterModelVesmar::arrowRange);
+  type.Field("arrowGunType", &CharacterModelVesmar::arrowGunType);
 }
 
 HIDEOUT_COMPONENT(CharacterModelVesmar) { CharacterModelVesmar::RegisterFields(type); }
@@ -29,11 +31,12 @@ void CharacterModelVesmar::OnSpawn() {
   transform->SetLocalPosition(Vector3(0));
 }
 
-void CharacterModelVesmar::UseAttacker(bool melee) {
-  if (meele) meele->gameObject->SetActive(melee);
-  if (range) range->gameObject->SetActive(!melee);
-  curAttacker = melee ? meele : range;
-  isMelee = melee;
+void CharacterModelVesmar::UseAttacker(CharacterAttackerVesmar* chosen) {
+  for (CharacterAttackerVesmar* a : {meele, range, arrowRange})
+    if (a && a != chosen) a->gameObject->SetActive(false);
+  if (chosen) chosen->gameObject->SetActive(true);
+  curAttacker = chosen;
+  isMelee = chosen == meele;
 }
 
 void CharacterModelVesmar::SetWeapon(WeaponDataVesmar* data, bool isFullBody, bool IsPlayer,
@@ -43,11 +46,13 @@ void CharacterModelVesmar::SetWeapon(WeaponDataVesmar* data, bool isFullBody, bo
     // The record is shared: every later holder of this melee weapon deals this much too.
     if (IsPlayer) data->Damage = PLAYER_MELEE_DAMAGE;
     if (meele) meele->SetData(data, isFullBody, nullptr);
-    UseAttacker(true);
+    UseAttacker(meele);
   } else {
-    if (range) range->SetData(data, isFullBody, std::move(onAttack));
+    CharacterAttackerVesmar* ranged = arrowRange && data->gunType == arrowGunType ? arrowRange : range;
     // A model without a ranged attacker keeps fighting bare-handed rather than with nothing.
-    UseAttacker(range == nullptr);
+    if (!ranged) ranged = meele;
+    if (ranged) ranged->SetData(data, isFullBody, std::move(onAttack));
+    UseAttacker(ranged);
   }
   if (mainRenderer) mainRenderer->SetWeapon(data);
   if (IsFullBodyModel()) {
@@ -60,5 +65,5 @@ void CharacterModelVesmar::SetWeapon(WeaponDataVesmar* data, bool isFullBody, bo
 void CharacterModelVesmar::SetSeeker(CharacterDataVesmar* data, bool /*isMainAvatar*/) {
   if (!data) return;
   if (meele) meele->SetData(data->BaseDamage, data->BaseAttackRange);
-  UseAttacker(true);
+  UseAttacker(meele);
 }

@@ -2,6 +2,7 @@
 // A pooled model of a character: its attackers, camera anchors and renderer set; it switches
 // weapons and seeker looks.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "runtime/common/RecylableObject.h"
@@ -28,6 +29,9 @@ class CharacterModelVesmar : public RecylableObject {
   CharacterAttackerVesmar* curAttacker = nullptr;
   std::vector<HunterArmGunHolderInfoVesmar*> gunModelTypes;  // arm models: one per gun type
   bool isMelee = true;
+  // A bow fires arrows, not bullets: weapons of this gunType use arrowRange when it is set.
+  CharacterAttackerVesmar* arrowRange = nullptr;
+  std::string arrowGunType = "Bow";
 
   Transform* FpsCFT() const { return fpsCFT; }
   Transform* FaceCFT() const { return faceCFT; }
@@ -43,8 +47,8 @@ class CharacterModelVesmar : public RecylableObject {
   static void RegisterFields(ComponentType& type);
 
  protected:
-  // Shows the chosen attacker's object, hides the other, makes it current.
-  void UseAttacker(bool melee);
+  // Shows the chosen attacker's object, hides the others, makes it current.
+  void UseAttacker(CharacterAttackerVesmar* chosen);
   // Full-body models are the third-person bodies; arm models the first-person arms.
   virtual bool IsFullBodyModel() const { return false; }
 };

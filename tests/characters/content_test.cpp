@@ -1,0 +1,104 @@
+// The authored character content loads whole and is wired as the code expects.
+#include "characters/model/CharacterFullBodyModelVesmar.h"
+#include "characters/model/ModelRendererVesmar.h"
+#include "characters/model/RagDollVesmar.h"
+#include "characters/weapons/BulletVesmar.h"
+#include "characters/weapons/HunterArmGunHolderInfoVesmar.h"
+#include "characters_world.h"
+#include "platform/animation.h"
+#include "platform/log.h"
+#include "platform/render_components.h"
+#include "progression/data/HatDataVesmar.h"
+#include "progression/data/SkinDataVesmar.h"
+
+namespace {
+
+class CharacterContent : public CharactersWorld {
+ protected:
+  void SetUp() override {
+    CharactersWorld::SetUp();
+    Resources::SetRoot(HIDEOUT_RESOURCES_DIR);
+    Resources::ClearCache();
+    Log::SetSink([this](LogLevel level, const std::string& line) {
+      if (level == LogLevel::Error) errors.push_back(line);
+    });
+  }
+  void TearDown() override {
+    Log::SetSink(nullptr);
+    CharactersWorld::TearDown();
+  }
+  std::vector<std::string> errors;
+};
+
+TEST_F(CharacterContent, EveryTemplateAndAnimationSetLoads) {
+  for (const char* path :
+       {"Templates/Characters/HumanBody", "Templates/Characters/HumanArms", "Templates/Characters/SeekerBody",
+        "Templates/Characters/SeekerArms", "Templates/Characters/Pets/Pet", "Templates/Characters/Pets/Dog",
+        "Templates/Characters/Pets/Cat", "Templates/Characters/Pets/Chick", "Templates/Weapons/Bullet",
+        "Templates/Weapons/Arrow", "Templates/Weapons/HitEffect", "Templates/Weapons/KillEffect"})
+    EXPECT_NE(GetWorld().Instantiate(Prefab{path}), nullptr) << path;
+  auto* animator = GetWorld().CreateObject("Rig")->AddComponent<Animator>();
+  for (const char* set : {"Animations/Melee", "Animations/Pistol", "Animations/Rifle", "Animations/Bow",
+                          "Animations/Heavy", "Animations/Arms", "Animations/Seeker", "Animations/SeekerArms",
+                          "Animations/Pet"})
+    EXPECT_TRUE(animator->SetAnimationSet(set)) << set;
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(CharacterContent, HumanBodyWearsEverySkinAndHatAndHoldsEveryWeapon) {
+  GameObject* go = GetWorld().Instantiate(Prefab{"Templates/Characters/HumanBody"});
+  ASSERT_NE(go, nullptr);
+  auto* model = go->GetComponent<CharacterFullBodyModelVesmar>();
+  ModelRendererVesmar* mr = model->MainRenderer();
+  ASSERT_NE(mr, nullptr);
+  ASSERT_GE(mr->skinObject.data.size(), 8u);
+  ASSERT_GE(mr->hatObject.data.size(), 8u);
+  for (size_t i = 0; i < mr->skinObject.data.size(); ++i) {
+    SkinDataVesmar skin;
+    skin.SkinTurnOnId = static_cast<int32_t>(i);
+    mr->SetRendererMainTexture(&skin);
+    EXPECT_EQ(mr->skinRenderers.size(), mr->alwayRenderers.size() + mr->skinObject.data[i].ExtraSkinRenderer.size());
+    for (Renderer* r : mr->skinRenderers) EXPECT_TRUE(r && r->IsEnabled()) << "skin " << i;
+  }
+  for (size_t i = 0; i < mr->hatObject.data.size(); ++i) {
+    HatDataVesmar hat;
+    hat.SkinTurnOnId = static_cast<int32_t>(i);
+    mr->SetHat(&hat);
+    EXPECT_FALSE(mr->hatRenderers.empty()) << "hat " << i;
+  }
+  EXPECT_EQ(mr->extraRenderers.size(), 12u);
+  for (Renderer* r : mr->extraRenderers) EXPECT_NE(r, nullptr);
+  EXPECT_TRUE(model->meele && model->range && model->arrowRange && model->FpsCFT() && model->FaceCFT());
+  auto* doll = go->GetComponent<RagDollVesmar>();
+  ASSERT_NE(doll, nullptr);
+  EXPECT_EQ(doll->mainRigids.size(), 1u);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(CharacterContent, ArmModelHasAHolderPerGunTypeWithGunsNamedByWeapon) {
+  GameObject* go = GetWorld().Instantiate(Prefab{"Templates/Characters/HumanArms"});
+  ASSERT_NE(go, nullptr);
+  auto* arms = go->GetComponent<CharacterModelVesmar>();
+  std::vector<std::string> types;
+  size_t guns = 0;
+  for (HunterArmGunHolderInfoVesmar* h : arms->gunModelTypes) {
+    ASSERT_NE(h, nullptr);
+    types.push_back(h->gunType);
+    EXPECT_TRUE(h->animator && h->mainRend) << h->gunType;
+    EXPECT_EQ(h->currentArm, arms);
+    guns += h->guns.size();
+  }
+  EXPECT_EQ(types, (std::vector<std::string>{"Melee", "Pistol", "Rifle", "Bow", "Heavy"}));
+  EXPECT_EQ(guns, 12u);
+  EXPECT_NE(arms->gunModelTypes[1]->FindGun("Revolver"), nullptr);
+}
+
+TEST_F(CharacterContent, BulletsCarryATrail) {
+  auto* b = pool->SpawnObject<BulletVesmar>(Prefab{"Templates/Weapons/Bullet"}, Vector3(0), nullptr);
+  ASSERT_NE(b, nullptr);
+  ASSERT_NE(b->trailRenderer, nullptr);
+  b->Shoot(nullptr, b->transform, Vector3(1, 0, 0), 10, 1);
+  EXPECT_TRUE(b->trailRenderer->emitting);
+}
+
+}  // namespace
