@@ -1,0 +1,216 @@
+// One game frame (bot decisions, crowd update, physics step with the attackers, nearest-opponent
+// refresh, the autopilot's input) in a standard match and with 50, 200 and 500 bots on the
+// largest map, and how much faster than real time a headless standard match runs.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/autopilot/Autopilot.h"
+#include "characters/bots/BotVesmar.h"
+#include "characters/player/PlayerVesmar.h"
+#include "match/controller/GamePlayControllerVesmar.h"
+#include "match/map/MapVesmar.h"
+#include "match/roster/GameCharactersControllerVesmar.h"
+#include "platform/log.h"
+#include "platform/minimap.h"
+#include "platform/navigation_components.h"
+#include "platform/preferences.h"
+#include "platform/random.h"
+#include "platform/scene.h"
+#include "platform/scene_loading.h"
+#include "platform/time.h"
+#include "progression/data/ListDataVesmar.h"
+#include "progression/data/MapDataVesmar.h"
+#include "progression/store/DataManagerVesmar.h"
+
+namespace {
+constexpr float DT = 1.0f / 60.0f;
+Autopilot g_autopilot;
+std::map<int, double> g_msPerFrame;  // bots on the map (0: the standard match) -> ms
+double g_realTimeMultiple = 0;
+
+GamePlayControllerVesmar* Controller() { return GamePlayControllerVesmar::Ins(); }
+DataManagerVesmar* Store() { return DataManagerVesmar::Ins(); }
+
+void Frame() {
+  g_autopilot.Tick(DT);
+  GetWorld().Step(DT);
+}
+
+bool FramesUntil(const std::function<bool()>& done, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (done()) return true;
+    Frame();
+  }
+  return done();
+}
+
+bool Boot() {
+  static bool booted = false;
+  if (booted) return Store() && Controller();
+  booted = true;
+  Log::SetEnabled(false);
+  Random::InitState(1);
+  SetPreferences(CreateMemoryPreferences());
+  ResetWorld();
+  if (!SceneManager::LoadScene(0)) return false;
+  return FramesUntil([] { return Store() && Store()->IsDataLoaded && Controller(); }, 60 * 120);
+}
+
+std::vector<MapDataVesmar*> NormalMaps() {
+  std::vector<MapDataVesmar*> maps;
+  if (ListMapDataVesmar* list = Store() ? Store()->GetListMapData() : nullptr)
+    for (MapDataVesmar* m : list->Datas)
+      if (m && m->PlayMode == GameplayModeNextbot::Normal) maps.push_back(m);
+  return maps;
+}
+
+// Starts a Hider match on `map`; false when it never starts.
+bool StartMatch(MapDataVesmar* map) {
+  GamePlayControllerVesmar* c = Controller();
+  if (c->IsPlaying()) c->QuitGame(false);
+  FramesUntil([] { return false; }, 30);
+  g_autopilot.Reset();
+  c->LoadLevel(map, false, false);
+  if (!FramesUntil([c] { return c->IsPlaying(); }, 60 * 10)) {
+    c->StartPlay();  // no role reveal screen to start it
+  }
+  return c->IsPlaying();
+}
+
+MapDataVesmar* LargestMap() {
+  MapDataVesmar* best = nullptr;
+  float bestArea = -1;
+  for (MapDataVesmar* m : NormalMaps()) {
+    if (!SceneManager::LoadScene(m->SceneId)) continue;
+    Bounds area = SceneDrawnArea(m->SceneId, 0);
+    float a = area.Size().x * area.Size().z;
+    SceneManager::UnloadScene(m->SceneId);
+    if (a > bestArea) bestArea = a, best = m;
+  }
+  return best;
+}
+
+// Adds bots of both teams (half each) at random mesh points until `total` are in play; the
+// player turns invisible so the crowd fights itself at full size while it is measured.
+void FillWithBots(int total) {
+  GamePlayControllerVesmar* c = Controller();
+  GameCharactersControllerVesmar* roster = c->CharactersController();
+  MapVesmar* map = c->CurrentMap();
+  if (!roster || !map) return;
+  c->player->SetVisible(false);
+  std::vector<Vector3> anchors;
+  for (Transform* t : map->hiderAvailablePositions) anchors.push_back(t->Position());
+  for (Transform* t : map->seekerAvailablePositions) anchors.push_back(t->Position());
+  if (anchors.empty()) return;
+  int have = static_cast<int>(roster->ActivingSeekers().size() + roster->ActivingHiders().size()) - 1;
+  for (int i = std::max(0, have); i < total; ++i) {
+    bool seeker = i % 2 == 0;
+    Vector3 around = anchors[static_cast<size_t>(i) % anchors.size()] + Random::InsideUnitSphere() * 12.0f;
+    Vector3 at = NavMesh::SamplePosition(around, 12).value_or(anchors[0]);
+    BotVesmar* bot = roster->CreateCharacter(seeker ? roster->seekerTemplate : roster->hiderTemplate, at,
+                                             Vector3(0.0f), 100 + i);
+    if (!bot) continue;
+    CharacterDataVesmar* data = seeker ? Store()->GetRandomSeekerCharacterData(GameModeNextBot::Normal)
+                                       : roster->modelData;
+    bot->SetData(data, false, false);
+    (seeker ? roster->createdSeekerBots : roster->createdHiderBots).push_back(bot);
+    roster->ActiveList(seeker ? TeamNextBot::Seeker : TeamNextBot::Hider).push_back(bot);
+    bot->StartPlay();
+  }
+}
+
+void StandardMatchFrame(benchmark::State& state) {
+  std::vector<MapDataVesmar*> maps = Boot() ? NormalMaps() : std::vector<MapDataVesmar*>{};
+  if (maps.empty() || !StartMatch(maps.front())) {
+    state.SkipWithError("no match could start");
+    return;
+  }
+  FramesUntil([] { return false; }, 120);
+  auto start = std::chrono::steady_clock::now();
+  int frames = 0;
+  for (auto _ : state) {
+    if (!Controller()->IsPlaying()) {
+      state.PauseTiming();
+      StartMatch(maps.front());
+      state.ResumeTiming();
+    }
+    Frame();
+    ++frames;
+  }
+  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  g_msPerFrame[0] = ms / std::max(1, frames);
+}
+
+void CrowdFrame(benchmark::State& state) {
+  const int bots = static_cast<int>(state.range(0));
+  static MapDataVesmar* largest = nullptr;
+  if (Boot() && !largest) largest = LargestMap();
+  if (!largest || !StartMatch(largest)) {
+    state.SkipWithError("no match could start on the largest map");
+    return;
+  }
+  FillWithBots(bots);
+  FramesUntil([] { return false; }, 30);
+  state.counters["bots_at_start"] = static_cast<double>(Controller()->CharactersController()->ActivingSeekers().size() +
+                                                        Controller()->CharactersController()->ActivingHiders().size() - 1);
+  auto start = std::chrono::steady_clock::now();
+  int frames = 0;
+  for (auto _ : state) {
+    Frame();
+    ++frames;
+  }
+  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  g_msPerFrame[bots] = ms / std::max(1, frames);
+  state.counters["bots_at_end"] = static_cast<double>(Controller()->CharactersController()->ActivingSeekers().size() +
+                                                      Controller()->CharactersController()->ActivingHiders().size() - 1);
+}
+
+// Whole standard matches back to back: game seconds simulated per wall-clock second.
+void HeadlessSpeed(benchmark::State& state) {
+  std::vector<MapDataVesmar*> maps = Boot() ? NormalMaps() : std::vector<MapDataVesmar*>{};
+  if (maps.empty()) {
+    state.SkipWithError("no maps");
+    return;
+  }
+  double game = 0, wall = 0;
+  for (auto _ : state) {
+    if (!StartMatch(maps.front())) {
+      state.SkipWithError("no match could start");
+      return;
+    }
+    auto start = std::chrono::steady_clock::now();
+    double t0 = Time::GameTime();
+    FramesUntil([] { return !Controller()->IsPlaying(); }, 60 * 120);
+    game += Time::GameTime() - t0;
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  g_realTimeMultiple = wall > 0 ? game / wall : 0;
+  state.counters["x_real_time"] = g_realTimeMultiple;
+}
+
+}  // namespace
+
+BENCHMARK(StandardMatchFrame)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(CrowdFrame)->Arg(50)->Arg(200)->Arg(500)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(HeadlessSpeed)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::printf("\nframe cost (ms, one 1/60 s game frame):\n");
+  for (auto& [bots, ms] : g_msPerFrame) {
+    if (bots == 0) std::printf("  standard match          %8.3f ms  (%.1f%% of a 60 Hz frame)\n", ms, ms / 16.667 * 100);
+    else std::printf("  %3d bots, largest map   %8.3f ms  (%.1f%% of a 60 Hz frame)\n", bots, ms, ms / 16.667 * 100);
+  }
+  if (g_msPerFrame.count(0) && g_msPerFrame.count(500))
+    std::printf("  500 bots / standard     %8.1f x\n", g_msPerFrame[500] / g_msPerFrame[0]);
+  std::printf("headless standard match: %.1f x real time\n", g_realTimeMultiple);
+  return 0;
+}
