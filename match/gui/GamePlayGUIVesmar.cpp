@@ -11,7 +11,9 @@
 #include "match/input/DragControllerVesmar.h"
 #include "match/input/NewJoystickControllerVesmar.h"
 #include "match/roster/GameCharactersControllerVesmar.h"
+#include "match/map/MapVesmar.h"
 #include "platform/component_registry.h"
+#include "platform/minimap_view.h"
 #include "platform/time.h"
 #include "progression/data/MapDataVesmar.h"
 #include "progression/data/WeaponDataVesmar.h"
@@ -170,6 +172,7 @@ void GamePlayGUIVesmar::Open(const GUIParams& initParams, std::function<void()> 
     const auto names = GetGUIParam<std::vector<std::string>>(initParams, 9, {});
 
     Show(sandboxModeGroup, mode == GameplayModeNextbot::Sandbox);
+    if (bossHPBar) bossHPBar->ResetBar();
     if (DataManagerVesmar::Ins() && DataManagerVesmar::Ins()->IsTutorial()) StartTutorial();
     SetButtonDisplay(team, weapon);
     if (team == TeamNextBot::Hider && missionType != MissionTypeVesmar::KillAll) {
@@ -192,6 +195,28 @@ void GamePlayGUIVesmar::Open(const GUIParams& initParams, std::function<void()> 
   }
   Show(timerText, false);
   for (HintHandControllerVesmar* h : hintHands) Show(h, false);
+  PrepareMinimap();
+}
+
+void GamePlayGUIVesmar::PrepareMinimap() {
+  if (!minimapView) return;
+  const bool shown = Minimap::Visible();
+  minimapView->gameObject->SetActive(shown);
+  if (!shown) return;
+  if (PlayerVesmar* p = Player()) minimapView->follow = p->transform;
+  // The picture is baked from the map's drawn geometry once per map scene.
+  static int bakedScene = -1;
+  static const Bitmap* baked = nullptr;
+  auto* gc = GamePlayControllerVesmar::Ins();
+  MapVesmar* map = gc ? gc->CurrentMap() : nullptr;
+  if (!map) return;
+  const int scene = map->gameObject->SceneIndex();
+  if (scene == bakedScene && Minimap::MapPicture().get() == baked && baked) return;
+  const Bounds area = SceneDrawnArea(scene, 4);
+  ImagePtr picture = BakeMinimapPicture(area, 512, scene);
+  Minimap::SetMapPicture(picture, area);
+  bakedScene = scene;
+  baked = picture.get();
 }
 
 void GamePlayGUIVesmar::Close(std::function<void()> finish) {
@@ -421,5 +446,7 @@ HIDEOUT_COMPONENT(GamePlayGUIVesmar) {
       .Field("deleteButton", &GamePlayGUIVesmar::deleteButton)
       .Field("startPlayButton", &GamePlayGUIVesmar::startPlayButton)
       .Field("sandboxTutorialGroups", &GamePlayGUIVesmar::sandboxTutorialGroups)
-      .Field("startGameCountDown", &GamePlayGUIVesmar::startGameCountDown);
+      .Field("startGameCountDown", &GamePlayGUIVesmar::startGameCountDown)
+      .Field("minimapView", &GamePlayGUIVesmar::minimapView)
+      .Field("bossHPBar", &GamePlayGUIVesmar::bossHPBar);
 }

@@ -19,6 +19,8 @@ class StartGameCountDownVesmar;
 class CharacterVesmar;
 class WeaponDataVesmar;
 class PlayerVesmar;
+class MinimapView;
+class BossHPBarVesmar;
 
 class GamePlayGUIVesmar : public BaseGUI {
  public:
@@ -55,6 +57,8 @@ class GamePlayGUIVesmar : public BaseGUI {
   Button *spawnButton = nullptr, *changeSpawnButton = nullptr, *deleteButton = nullptr, *startPlayButton = nullptr;
   std::vector<GameObject*> sandboxTutorialGroups;
   StartGameCountDownVesmar* startGameCountDown = nullptr;
+  MinimapView* minimapView = nullptr;
+  BossHPBarVesmar* bossHPBar = nullptr;  // the corner map (shown in normal gameplay)
 
   void SetUp() override;
   void Open(const GUIParams& initParams, std::function<void()> finish = {}) override;
@@ -94,6 +98,7 @@ class GamePlayGUIVesmar : public BaseGUI {
 
  private:
   void StartTutorial();
+  void PrepareMinimap();
   static PlayerVesmar* Player();
   std::vector<std::function<void()>> unsubscribe;  // run on destroy: class-wide events outlive screens
   bool tutorialShown = false;

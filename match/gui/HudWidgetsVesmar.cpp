@@ -169,8 +169,14 @@ void BossHPBarVesmar::OnDestroy() {
   if (subscribed) SeekerBossVesmar::UpdateBossHP = nullptr;
   currentTween.Kill();
 }
+void BossHPBarVesmar::ResetBar() {
+  currentTween.Kill();
+  if (barGroup) barGroup->SetActive(false);
+  if (progressBar) progressBar->SetFillAmount(1);
+}
 void BossHPBarVesmar::OnBossHP(int32_t current, int32_t total) {
   currentTween.Kill();
+  if (barGroup && !barGroup->ActiveSelf()) barGroup->SetActive(true);
   if (!progressBar || total <= 0) return;
   Image* bar = progressBar;
   const float target = (current + 0.0001f) / static_cast<float>(total);
@@ -180,7 +186,9 @@ void BossHPBarVesmar::OnBossHP(int32_t current, int32_t total) {
 }
 
 HIDEOUT_COMPONENT(BossHPBarVesmar) {
-  type.Field("progressBar", &BossHPBarVesmar::progressBar).Field("timeDoProgress", &BossHPBarVesmar::timeDoProgress);
+  type.Field("progressBar", &BossHPBarVesmar::progressBar)
+      .Field("timeDoProgress", &BossHPBarVesmar::timeDoProgress)
+      .Field("barGroup", &BossHPBarVesmar::barGroup);
 }
 
 // --- StartGameCountDownVesmar ---

@@ -88,7 +88,11 @@ class BossHPBarVesmar : public Component {
  public:
   Image* progressBar = nullptr;
   float timeDoProgress = 0.2f;
+  GameObject* barGroup = nullptr;  // authored: shown from the first report of a match
   TweenRef currentTween;
+
+  // Hides the bar until the next report (a new match).
+  void ResetBar();
 
   void Start() override;
   void OnDestroy() override;

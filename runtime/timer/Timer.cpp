@@ -51,6 +51,7 @@ void Timer::OnDestroy() { Stop(); }
 
 HIDEOUT_COMPONENT(SequenceHost) {}
 
+// "type" names the component in content, so the format is authored as "timerType".
 HIDEOUT_COMPONENT(Timer) {
-  type.Field("type", &Timer::type).Field("countDownText", &Timer::countDownText);
+  type.Field("timerType", &Timer::type).Field("countDownText", &Timer::countDownText);
 }
