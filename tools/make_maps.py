@@ -546,7 +546,175 @@ def build_templates():
         key.add(Obj(name, layer=LAYER_ITEM, position=pos, scale=sc, components=[mesh("box", brass)]))
     key.add(Obj("Gem", layer=LAYER_ITEM, position=(0, 0.33, 0), scale=(0.12, 0.12, 0.07),
                 components=[mesh("sphere", (0.40, 0.62, 0.70))]))
-    return {"Door": door, "Box": box, "Coin": coin, "Key": key}
+    coin.components.append(motion(None, turn=120, bob=0.0))
+    key.components.append(motion(None, turn=70, bob=0.12))
+
+    out = {"Door": door, "Box": box, "Coin": coin, "Key": key}
+    out.update(build_effects())
+    out.update(build_pickups())
+    out.update(build_missions())
+    # The box breaks into a burst of splinters with its sound.
+    box.components[2].update({"breakEffect": "Templates/BoxBreak", "breakAudio": "Audio/Sfx/box_break.wav"})
+    coin.components[0]["hitEffect"] = "Templates/Collectables/CoinSparkle"
+    key.components[0]["hitEffect"] = "Templates/Collectables/PickupSparkle"
+    return out
+
+
+def motion(visual, turn=90.0, bob=0.15, speed=2.2):
+    c = {"type": "PickupMotionVesmar", "turnSpeed": turn, "bobHeight": bob, "bobSpeed": speed}
+    c["visual"] = {"ref": visual} if visual else None
+    if c["visual"] is None:
+        c.pop("visual")
+    return c
+
+
+def effect(name, color, end, burst, speed, life, size, spread=1.0, gravity=-6.0, auto=1.2):
+    """A pooled one-shot burst that returns itself to the pool."""
+    return Obj(name, components=[
+        {"type": "RecylableObject", "isAutoRecyle": True, "timeAutoRecyle": auto},
+        {"type": "ParticleSystem", "burst": burst, "lifetime": life, "speed": speed, "spread": spread, "size": size,
+         "gravity": gravity, "startColor": rgba(color), "endColor": rgba(end, 0.0), "playOnEnable": True,
+         "additive": True},
+    ])
+
+
+def build_effects():
+    return {
+        "Collectables/PickupSparkle": effect("PickupSparkle", (1.0, 0.95, 0.6), (1.0, 0.8, 0.3), 18, 3.0, 0.6, 0.14),
+        "Collectables/CoinSparkle": effect("CoinSparkle", (1.0, 0.86, 0.3), (1.0, 0.7, 0.2), 12, 2.5, 0.5, 0.12),
+        "BoxBreak": Obj("BoxBreak", components=[
+            {"type": "RecylableObject", "isAutoRecyle": True, "timeAutoRecyle": 1.5},
+            {"type": "ParticleSystem", "burst": 26, "lifetime": 1.0, "speed": 4.5, "spread": 0.8, "size": 0.2,
+             "gravity": -12.0, "startColor": rgba((0.68, 0.52, 0.33)), "endColor": rgba((0.5, 0.38, 0.24), 0.0),
+             "playOnEnable": True, "additive": False}]),
+    }
+
+
+# Booster pick-ups: (record type, colour, the shape that says what it gives).
+BOOSTERS = [("Speed", (0.98, 0.62, 0.18)), ("Invisible", (0.62, 0.74, 0.98)), ("Scan", (0.36, 0.90, 0.52))]
+
+# Weapon pick-ups by record ID and kind; extended from the catalogue when it is there.
+WEAPONS_DEFAULT = [("Pistol", "pistol", False), ("Rifle", "rifle", False), ("Shotgun", "shotgun", False),
+                   ("Bow", "bow", False), ("Bat", "melee", False), ("Minigun", "rifle", True),
+                   ("Bazooka", "launcher", True), ("Katana", "melee", True)]
+
+
+def catalogue_weapons():
+    """(ID, kind, special) of every weapon record in resources/Data whose pick-up is one of ours,
+    or the default set when there is no catalogue yet."""
+    folder = os.path.join(ROOT, "resources", "Data")
+    prefix = "Templates/Collectables/Weapon_"
+    kinds = (("shotgun", "shotgun"), ("bow", "bow"), ("bazooka", "launcher"), ("launcher", "launcher"),
+             ("revolver", "pistol"), ("pistol", "pistol"), ("uzi", "pistol"))
+    found = []
+    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+        if not name.endswith(".json"):
+            continue
+        try:
+            with open(os.path.join(folder, name), encoding="utf-8") as fh:
+                data = json.load(fh)
+        except (OSError, ValueError):
+            continue
+        lists = [v for v in data.values() if isinstance(v, list)] if isinstance(data, dict) else []
+        for records in lists:
+            for r in records:
+                t = r.get("ItemTemplate", "") if isinstance(r, dict) else ""
+                if not t.startswith(prefix):
+                    continue
+                wid = t[len(prefix):]
+                text = (wid + " " + str(r.get("gunType", ""))).lower()
+                kind = "melee" if r.get("IsMeele") else next((k for key, k in kinds if key in text), "rifle")
+                found.append((wid, kind, bool(r.get("IsSpecial"))))
+    return found or WEAPONS_DEFAULT
+
+
+def pickup_base(name, extra_components):
+    o = Obj(name, layer=LAYER_ITEM, components=extra_components + [
+        {"type": "SphereCollider", "isTrigger": True, "radius": 0.9},
+        motion("Visual", turn=90.0, bob=0.15),
+    ])
+    vis = o.add(Obj("Visual", layer=LAYER_ITEM))
+    return o, vis
+
+
+def build_pickups():
+    out = {}
+    for kind, color in BOOSTERS:
+        o, vis = pickup_base("Booster_" + kind, [
+            {"type": "CollectableBoosterVesmar", "curType": ["Speed", "Invisible", "Scan"].index(kind),
+             "hitEffect": "Templates/Collectables/PickupSparkle"}])
+        vis.add(Obj("Capsule", layer=LAYER_ITEM, scale=(0.55, 0.55, 0.55), components=[mesh("capsule", color)]))
+        vis.add(Obj("Band", layer=LAYER_ITEM, scale=(0.6, 0.12, 0.6), components=[mesh("cylinder", shade(color, 0.6))]))
+        if kind == "Speed":      # an arrow
+            vis.add(Obj("Arrow", layer=LAYER_ITEM, position=(0, 0.62, 0), rotation=[0, 0, 45], scale=(0.22, 0.22, 0.08),
+                        components=[mesh("box", (1.0, 1.0, 0.9))]))
+        elif kind == "Invisible":  # a pale ring
+            vis.add(Obj("Halo", layer=LAYER_ITEM, position=(0, 0.7, 0), scale=(0.5, 0.04, 0.5),
+                        components=[mesh("cylinder", (0.92, 0.96, 1.0))]))
+        else:                   # an eye: a lens and a pupil
+            vis.add(Obj("Lens", layer=LAYER_ITEM, position=(0, 0.66, 0), scale=(0.3, 0.3, 0.3),
+                        components=[mesh("sphere", (0.95, 0.98, 0.95))]))
+            vis.add(Obj("Pupil", layer=LAYER_ITEM, position=(0, 0.66, 0.12), scale=(0.12, 0.12, 0.1),
+                        components=[mesh("sphere", (0.1, 0.3, 0.15))]))
+        vis.add(Obj("Glow", layer=LAYER_ITEM, components=[
+            {"type": "ParticleSystem", "burst": 0, "rate": 6, "lifetime": 0.9, "speed": 0.6, "spread": 0.3,
+             "size": 0.08, "gravity": 0.8, "startColor": rgba(color), "endColor": rgba(color, 0.0),
+             "playOnEnable": True, "additive": True, "loop": True}]))
+        out["Collectables/Booster_" + kind] = o
+    metal, wood, grip = (0.30, 0.32, 0.36), (0.56, 0.40, 0.26), (0.18, 0.18, 0.2)
+    for wid, kind, special in catalogue_weapons():
+        o, vis = pickup_base("Weapon_" + wid, [
+            {"type": "CollectableWeaponVesmar", "rewardIcon": {"ref": "Visual/RewardIcon"},
+             "hitEffect": "Templates/Collectables/PickupSparkle"}])
+        body = (0.72, 0.58, 0.18) if special else metal
+        parts = {
+            "pistol": [("Barrel", (0, 0.05, 0.12), (0.1, 0.12, 0.42), body), ("Grip", (0, -0.12, -0.04), (0.09, 0.26, 0.12), grip)],
+            "rifle": [("Body", (0, 0, 0), (0.1, 0.14, 0.9), body), ("Stock", (0, -0.05, -0.55), (0.09, 0.2, 0.3), wood),
+                      ("Mag", (0, -0.16, 0.1), (0.07, 0.22, 0.1), grip)],
+            "shotgun": [("Barrel", (0, 0.03, 0.15), (0.12, 0.1, 0.9), body), ("Stock", (0, -0.04, -0.45), (0.1, 0.18, 0.35), wood),
+                        ("Pump", (0, -0.04, 0.25), (0.13, 0.09, 0.25), wood)],
+            "bow": [("Limb", (0, 0, 0), (0.06, 0.9, 0.08), wood), ("String", (0, 0, -0.1), (0.02, 0.86, 0.02), (0.9, 0.9, 0.86))],
+            "launcher": [("Tube", (0, 0, 0), (0.2, 0.2, 1.0), body), ("Grip", (0, -0.18, -0.1), (0.08, 0.2, 0.1), grip)],
+            "melee": [("Blade", (0, 0.25, 0), (0.08, 0.75, 0.04), (0.82, 0.84, 0.86) if not special else body),
+                      ("Hilt", (0, -0.22, 0), (0.06, 0.26, 0.06), grip), ("Guard", (0, -0.1, 0), (0.24, 0.05, 0.08), grip)],
+        }[kind]
+        for pname, pos, sc, col in parts:
+            vis.add(Obj(pname, layer=LAYER_ITEM, position=pos, scale=sc, components=[mesh("box", col)]))
+        vis.add(Obj("Plinth", layer=LAYER_ITEM, position=(0, -0.55, 0), scale=(0.8, 0.05, 0.8),
+                    components=[mesh("cylinder", (0.95, 0.85, 0.4) if special else (0.85, 0.88, 0.9))]))
+        # The reward icon over a special weapon: a play badge (watch a video to take it).
+        icon = vis.add(Obj("RewardIcon", layer=LAYER_ITEM, position=(0, 0.8, 0), active=False))
+        icon.add(Obj("Badge", layer=LAYER_ITEM, rotation=[90, 0, 0], scale=(0.42, 0.06, 0.42),
+                     components=[mesh("cylinder", (0.92, 0.3, 0.3))]))
+        icon.add(Obj("Play", layer=LAYER_ITEM, position=(0, 0, -0.04), rotation=[0, 0, 45], scale=(0.14, 0.14, 0.02),
+                     components=[mesh("box", (1.0, 1.0, 1.0))]))
+        out["Collectables/Weapon_" + wid] = o
+    return out
+
+
+def build_missions():
+    """The collect object (a glowing parcel to take) and the place pad (where a parcel appears)."""
+    out = {}
+    for name, kind in (("CollectMission", "MapCollectMissionControllerVesmar"), ("PlaceMission", "MapPlaceMissionControllerVesmar")):
+        collect = kind.startswith("MapCollect")
+        color = (0.30, 0.80, 0.95) if collect else (0.98, 0.72, 0.24)
+        o = Obj(name, layer=LAYER_ITEM, components=[
+            {"type": kind, "renderObject": {"ref": "Parcel"}, "effect": {"ref": "Marker"}},
+            {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.0, 0], "size": [2.0, 2.0, 2.0]},
+        ])
+        o.add(Obj("Pad", layer=LAYER_ITEM, position=(0, 0.03, 0), scale=(2.2, 0.06, 2.2),
+                  components=[mesh("cylinder", shade(color, 0.7))]))
+        o.add(Obj("Ring", layer=LAYER_ITEM, position=(0, 0.07, 0), scale=(1.6, 0.04, 1.6),
+                  components=[mesh("cylinder", color)]))
+        parcel = o.add(Obj("Parcel", layer=LAYER_ITEM, position=(0, 0.9, 0), components=[motion(None, turn=60, bob=0.12)]))
+        parcel.add(Obj("Box", layer=LAYER_ITEM, scale=(0.7, 0.7, 0.7), components=[mesh("box", color)]))
+        parcel.add(Obj("Ribbon", layer=LAYER_ITEM, scale=(0.72, 0.72, 0.16), components=[mesh("box", (0.95, 0.95, 0.92))]))
+        o.add(Obj("Marker", layer=LAYER_ITEM, position=(0, 0.2, 0), components=[
+            {"type": "ParticleSystem", "burst": 0, "rate": 14, "lifetime": 1.4, "speed": 1.6, "spread": 0.15,
+             "size": 0.12, "gravity": 0.5, "startColor": rgba(color), "endColor": rgba(color, 0.0),
+             "playOnEnable": False, "additive": True, "loop": True}]))
+        out["Missions/" + name] = o
+    return out
 
 
 # ---------------------------------------------------------------------------------------------
@@ -1287,7 +1455,8 @@ def build_warehouse():
     m.block("Cabinet", -47.3, 25.0, -46.7, 27.5, 0.02, 1.8, P["desk"])
     m.column("WaterCooler", -35.0, 25.0, 0.4, 0.02, 1.3, (0.70, 0.80, 0.86))
     # Stairs up the office's east side, landing onto the roof.
-    m.stairs(-33.9, 24.0, -30.9, 28.92, 0.0, 3.6, "+z", P["steel"], steps=12, nose=P["rail"])
+    # Risers of 0.2 m: with 0.3 m risers on treads this narrow the bake takes the flight for a steep slope.
+    m.stairs(-33.9, 24.0, -30.9, 28.92, 0.0, 3.6, "+z", P["steel"], steps=18, nose=P["rail"])
     m.block("Landing", -33.9, 28.92, -30.9, 31.5, 0.0, 3.6, P["steel"], group="Ramps", layer=LAYER_DEFAULT)
     m.rail("z", -30.85, 24.0, 31.5, P["rail"], base=0.0, height=4.7)
     m.rail("x", 31.55, -33.9, -30.8, P["rail"], base=3.6)

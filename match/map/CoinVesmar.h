@@ -4,5 +4,6 @@
 // A coin: one coin for the player's purse.
 class CoinVesmar : public CollectableItemVesmar {
  public:
+  static constexpr const char* kTypeName = "CoinVesmar";
   void OnHitCharacter(PlayerVesmar* player) override;
 };

@@ -1,5 +1,6 @@
 #include "match/map/CollectableItemVesmar.h"
 
+#include "characters/player/PlayerVesmar.h"
 #include "platform/component_registry.h"
 #include "platform/physics_components.h"
 #include "runtime/common/PoolObjects.h"
@@ -25,7 +26,13 @@ void CollectableItemVesmar::OnHitCharacter(PlayerVesmar* /*player*/) {
   if (PoolObjects* pool = PoolObjects::Ins()) pool->SpawnObject(hitEffect, transform->Position());
 }
 
-void CollectableItemVesmar::OnTriggerEnter(Collider* /*other*/) {}
+PlayerVesmar* CollectableItemVesmar::PlayerOf(Collider* other) {
+  return other ? other->gameObject->GetComponentInParent<PlayerVesmar>() : nullptr;
+}
+
+void CollectableItemVesmar::OnTriggerEnter(Collider* other) {
+  if (PlayerVesmar* player = PlayerOf(other)) OnHitCharacter(player);
+}
 
 void CollectableItemVesmar::TakeAway() {
   if (IsAvailable())
@@ -35,5 +42,6 @@ void CollectableItemVesmar::TakeAway() {
 }
 
 void CollectableItemVesmar::RaiseCollect() {
-  if (OnCollect) OnCollect();
+  // The spawn point may replace OnCollect while it runs.
+  if (auto onCollect = OnCollect) onCollect();
 }

@@ -23,6 +23,9 @@ class CollectableItemVesmar : public RecylableObject {
 
   void OnTriggerEnter(Collider* other) override;
 
+  // The player that `other` belongs to; null for any other collider.
+  static PlayerVesmar* PlayerOf(Collider* other);
+
   static void RegisterFields(ComponentType& type);
 
  protected:

@@ -1,5 +1,6 @@
 #include "match/map/DoorVesmar.h"
 
+#include "characters/base/CharacterVesmar.h"
 #include "platform/component_registry.h"
 #include "platform/physics_components.h"
 #include "platform/tween.h"
@@ -34,4 +35,9 @@ void DoorVesmar::Open(const Vector3& worldPosition) {
       .SetTarget(t);
 }
 
-void DoorVesmar::OnTriggerEnter(Collider* /*other*/) {}
+void DoorVesmar::OnTriggerEnter(Collider* other) {
+  if (isOpen || !other) return;
+  CharacterVesmar* character = other->gameObject->GetComponentInParent<CharacterVesmar>();
+  if (!character || !character->CanOpenDoor) return;
+  Open(character->transform->Position());
+}

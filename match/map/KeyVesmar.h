@@ -4,5 +4,6 @@
 // A key: one key for the prize boxes.
 class KeyVesmar : public CollectableItemVesmar {
  public:
+  static constexpr const char* kTypeName = "KeyVesmar";
   void OnHitCharacter(PlayerVesmar* player) override;
 };

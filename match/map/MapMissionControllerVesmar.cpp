@@ -1,7 +1,10 @@
 #include "match/map/MapMissionControllerVesmar.h"
 
+#include "match/controller/GamePlayControllerVesmar.h"
+#include "match/map/CollectableItemVesmar.h"
 #include "platform/component_registry.h"
 #include "platform/render_components.h"
+#include "runtime/audio/AudioManager.h"
 
 void MapMissionControllerVesmar::RegisterFields(ComponentType& type) {
   RecylableObject::RegisterFields(type);
@@ -16,7 +19,10 @@ void MapMissionControllerVesmar::OnSpawn() {
   RecylableObject::OnSpawn();
   done = false;
   if (miniMapIcon) miniMapIcon->SetActive(true);
-  if (effect) effect->Play();
+  if (effect) {
+    effect->SetEnabled(true);
+    effect->Play();
+  }
 }
 
 void MapMissionControllerVesmar::Recyle() {
@@ -25,10 +31,20 @@ void MapMissionControllerVesmar::Recyle() {
 }
 
 void MapMissionControllerVesmar::OnMissionProgress() {
-  if (effect) effect->Stop();
+  if (effect) {
+    effect->Stop();
+    effect->SetEnabled(false);  // drops the particles still in the air
+  }
+  if (GamePlayControllerVesmar* controller = GamePlayControllerVesmar::Ins()) controller->OnMissionProgress();
   if (miniMapIcon) miniMapIcon->SetActive(false);
 }
 
-void MapMissionControllerVesmar::OnTriggerEnter(Collider* /*other*/) {}
+void MapMissionControllerVesmar::OnTriggerEnter(Collider* other) {
+  if (done || !CollectableItemVesmar::PlayerOf(other)) return;
+  done = true;
+  OnMissionProgress();
+}
 
-void MapMissionControllerVesmar::PlayDoneSound() {}
+void MapMissionControllerVesmar::PlayDoneSound() {
+  if (AudioManager* audio = AudioManager::Ins()) audio->PlaySFX(0, true, transform);
+}

@@ -1,5 +1,7 @@
 #include "match/map/MapVesmar.h"
 
+#include "characters/player/CameraControllerVesmar.h"
+#include "match/controller/GamePlayControllerVesmar.h"
 #include "match/map/ItemsSpawnVesmar.h"
 #include "match/map/MapMissionControllerVesmar.h"
 #include "platform/component_registry.h"
@@ -17,7 +19,9 @@ HIDEOUT_COMPONENT(MapVesmar) {
   type.Field("missionSpawnPositions", &MapVesmar::missionSpawnPositions);
 }
 
-void MapVesmar::Start() {}
+void MapVesmar::Start() {
+  if (GamePlayControllerVesmar* controller = GamePlayControllerVesmar::Ins()) controller->SetCurrentMap(this);
+}
 
 void MapVesmar::SetPlayerPos(TeamNextBot playerTeam) {
   const bool hider = playerTeam == TeamNextBot::Hider;
@@ -88,7 +92,10 @@ void MapVesmar::CreateMissonItem(const Prefab& missionTemplate, int num) {
   }
 }
 
-void MapVesmar::ChangeCameraToOverview() {}
+void MapVesmar::ChangeCameraToOverview() {
+  if (CameraControllerVesmar* camera = CameraControllerVesmar::Ins())
+    camera->SetCameraFollow(startMapCam, /*useVirtualCamera=*/false, /*switchCam=*/false);
+}
 
 void MapVesmar::Recycle() {
   for (ItemsSpawnVesmar* point : itemAvailablePositions)

@@ -1,12 +1,15 @@
-// Every map scene of the build list loads with its map component wired to its points.
+// Every map scene loads and passes the content check; a broken map fails it with clear lines.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/content/ContentCheck.h"
 #include "match/map/ItemsSpawnVesmar.h"
 #include "match/map/MapVesmar.h"
 #include "platform/log.h"
+#include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/scene_loading.h"
 
@@ -14,46 +17,54 @@ namespace {
 class MapScenes : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetWorld();
+    Resources::SetRoot("resources");
+    Resources::ClearCache();
     Log::SetEnabled(false);
-    Log::SetSink([this](LogLevel level, const std::string& line) {
-      if (level == LogLevel::Error) errors.push_back(line);
-    });
   }
   void TearDown() override {
-    Log::SetSink(nullptr);
-    Log::SetEnabled(true);
+    Resources::SetRoot("resources");
+    Resources::ClearCache();
     ResetWorld();
   }
-  std::vector<std::string> errors;
 };
 
-MapVesmar* FindMap(int sceneIndex) {
-  for (GameObject* root : GetWorld().RootObjects(sceneIndex))
-    if (auto* map = root->GetComponentInChildren<MapVesmar>()) return map;
-  return nullptr;
+TEST_F(MapScenes, EveryMapPassesTheContentCheck) {
+  ASSERT_GE(SceneManager::SceneCount(), 8);  // the main scene, six maps and the sandbox
+  ContentCheckOptions options;
+  options.catalogue = false;  // the catalogue has its own tests
+  std::vector<std::string> lines;
+  const bool ok = CheckContent(options, lines);
+  std::string all;
+  for (auto& l : lines) all += l + "\n";
+  EXPECT_TRUE(ok) << all;
+  EXPECT_EQ(lines.size(), static_cast<size_t>(SceneManager::SceneCount() - 1)) << all;  // one summary per map
 }
 
-TEST_F(MapScenes, EveryMapLoadsWithItsPointsWired) {
-  ASSERT_GE(SceneManager::SceneCount(), 2);
-  for (int i = 1; i < SceneManager::SceneCount(); ++i) {
-    SCOPED_TRACE(SceneManager::SceneFile(i));
-    ASSERT_TRUE(SceneManager::LoadScene(i));
-    MapVesmar* map = FindMap(i);
-    ASSERT_NE(map, nullptr);
-    EXPECT_NE(map->startMapCam, nullptr);
-    for (const auto* list : {&map->hiderAvailablePositions, &map->seekerAvailablePositions, &map->missionSpawnPositions})
-      for (Transform* t : *list) EXPECT_NE(t, nullptr);
-    for (ItemsSpawnVesmar* p : map->itemAvailablePositions) {
-      ASSERT_NE(p, nullptr);
-      EXPECT_EQ(p->curItemType, ItemTypeVesmar::Booster);
-    }
-    for (ItemsSpawnVesmar* p : map->weaponAvailablePositions) {
-      ASSERT_NE(p, nullptr);
-      EXPECT_EQ(p->curItemType, ItemTypeVesmar::Weapon);
-    }
-    SceneManager::UnloadScene(i);
-  }
-  EXPECT_TRUE(errors.empty()) << errors.front();
+TEST_F(MapScenes, ABrokenMapFailsWithOneClearLinePerProblem) {
+  const char* fixtures = std::getenv("HIDEOUT_FIXTURES");
+  ASSERT_NE(fixtures, nullptr);
+  Resources::SetRoot(std::string(fixtures) + "/broken");
+  Resources::ClearCache();
+  ContentCheckOptions options;
+  options.catalogue = false;
+  std::vector<std::string> lines;
+  EXPECT_FALSE(CheckContent(options, lines));
+  std::string all;
+  for (auto& l : lines) all += l + "\n";
+  for (const char* expected : {
+           "Broken.json: MapVesmar.startMapCam is not set",
+           "Broken.json: MapVesmar.coinTemplate names no template",
+           "Broken.json: MapVesmar.hiderAvailablePositions has 2 Hider start points, needs 8 or more",
+           "Broken.json: MapVesmar.weaponAvailablePositions has 0 weapon points, needs 4 to 8",
+           "Broken.json: Map/Points/I1: ItemsSpawnVesmar.curItemType is Weapon in itemAvailablePositions",
+           "Broken.json: Map/Points/H2 at (0.0, 3.5, 5.0) is off the navigation mesh",
+           "Broken.json: Map/Points/S1 at (-8.0, 0.1, 0.0) is inside Map/Wall",
+           "Broken.json: Map/Points/M2 at (12.0, 0.1, 0.0) cannot be reached from Map/Points/H1",
+           "Broken.json: PROBLEMS",
+       })
+    EXPECT_NE(all.find(expected), std::string::npos) << "missing: " << expected << "\n" << all;
+  // Points that are fine are not reported.
+  for (const char* fine : {"Map/Points/H1 at", "Map/Points/M1 at"})
+    EXPECT_EQ(all.find(fine), std::string::npos) << all;
 }
 }  // namespace

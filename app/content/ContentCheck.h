@@ -1,0 +1,24 @@
+#pragma once
+// The designer's content check: every map scene loads, bakes its navigation mesh, and has its
+// points where characters can stand and reach each other; then the catalogue check.
+#include <string>
+#include <vector>
+
+struct MapCheckReport {
+  std::string file;                   // "House.json"
+  std::vector<std::string> problems;  // one line each, prefixed with the file
+  int points = 0;                     // spawn, item, mission points, coins, keys, boxes and doors checked
+  int polygons = 0;                   // of the baked navigation mesh
+  double bakeMilliseconds = 0;
+};
+
+struct ContentCheckOptions {
+  bool catalogue = true;           // also run the catalogue check of the data store
+  std::vector<std::string> only;   // scene files to check (all maps when empty)
+};
+
+// Loads map scene `buildIndex` into a fresh world and checks it.
+MapCheckReport CheckMapScene(int buildIndex);
+// Checks every map of the build list (and the catalogue); appends one line per problem and a
+// summary line per map. True when there is no problem.
+bool CheckContent(const ContentCheckOptions& options, std::vector<std::string>& lines);
