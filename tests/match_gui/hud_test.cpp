@@ -11,6 +11,10 @@
 #include "match/gui/GamePlayGUIVesmar.h"
 #include "match/gui/HudWidgetsVesmar.h"
 #include "match/gui/SkillCallerVesmar.h"
+#include "match/input/DragControllerVesmar.h"
+#include "match/input/NewJoystickControllerVesmar.h"
+#include "platform/preferences.h"
+#include "progression/store/DataManagerVesmar.h"
 #include "platform/input.h"
 #include "platform/scene.h"
 #include "platform/time.h"
@@ -166,7 +170,6 @@ TEST_F(HudTest, ObjectiveLineAndCounter) {
       EXPECT_EQ(gui->extraMissionText->GetText(), "0/3");
     }
   }
-  GamePlayControllerVesmar controllerless;  // the counter follows the controller's event
   gui->UpdateMissionText(2, 3);
   EXPECT_EQ(gui->extraMissionText->GetText(), "2/3");
 }
@@ -240,7 +243,35 @@ TEST_F(HudTest, MoreOpponentsThanArrowsGrowsTheList) {
 }
 
 TEST_F(HudTest, TutorialFreezesAfterASecondAndResumesOnInput) {
+  SetPreferences(CreateMemoryPreferences());  // a first run: the tutorial flag is set
+  GetWorld().CreateObject("Store")->AddComponent<DataManagerVesmar>();
+  ASSERT_TRUE(DataManagerVesmar::Ins()->IsTutorial());
   OpenNewMatch();
-  gui->TurnOffTutorial({});  // nothing shown: nothing changes
+  DragControllerVesmar::OnChangeInput.Invoke({0, 0});  // input before the overlay shows changes nothing
+  Seconds(0.9f);
   EXPECT_EQ(Time::TimeScale(), 1);
+  EXPECT_FALSE(gui->tutorialGroup->ActiveSelf());
+  Seconds(0.2f);
+  EXPECT_EQ(Time::TimeScale(), 0) << "the game freezes one second in";
+  EXPECT_TRUE(gui->tutorialGroup->ActiveSelf());
+  EXPECT_TRUE(gui->tutorialHunterGroup->ActiveSelf());
+  NewJoystickControllerVesmar::OnChangeInput.Invoke({1, 0});
+  EXPECT_EQ(Time::TimeScale(), 1);
+  EXPECT_FALSE(gui->tutorialGroup->ActiveSelf());
+  SetPreferences(nullptr);
+}
+
+// The hole takes touches only outside itself, so the controls under it stay in reach.
+TEST_F(HudTest, TutorialHolePassesTouchesInsideIt) {
+  auto* hole = gui->transform->Find("Tutorial/Hole")->gameObject->GetComponent<TutorialHoleControllerVesmar>();
+  ASSERT_NE(hole, nullptr);
+  gui->gameObject->SetActive(true);
+  gui->tutorialGroup->SetActive(true);
+  Frames(1);
+  Vector2 inside = hole->Rect()->LocalToScreen({0, 200});
+  Vector2 above(SCREEN.x / 2, SCREEN.y - 20);
+  EXPECT_FALSE(hole->Raycast(inside));
+  EXPECT_TRUE(hole->Raycast(above));
+  hole->isActive = false;
+  EXPECT_TRUE(hole->Raycast(inside));
 }
