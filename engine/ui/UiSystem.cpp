@@ -9,7 +9,19 @@ namespace engine {
 
 UiSystem& UiSystem::Get() {
   // Never destroyed: components may be torn down during static destruction.
-  static UiSystem* system = new UiSystem();
+  static UiSystem* system = [] {
+    auto* s = new UiSystem();
+    // A fresh world starts with no widgets and no fingers held.
+    AddWorldResetHook([s] {
+      s->live_.clear();
+      s->canvases_.clear();
+      s->lists_.clear();
+      s->items_.clear();
+      s->itemsValid_ = false;
+      EventSystem::Reset();
+    });
+    return s;
+  }();
   return *system;
 }
 

@@ -1,0 +1,235 @@
+// What graphics build: filled and sliced image geometry, rich-text runs and their colours,
+// wrapping and best fit, and the frame-rate readout.
+#include <cmath>
+
+#include "runtime/ui_helpers/AutoSizeCamera.h"
+#include "runtime/ui_helpers/FpsLogger.h"
+#include "tests/ui/ui_test_support.h"
+
+namespace {
+float Area(const UiMesh& mesh) {
+  float a = 0;
+  for (size_t i = 0; i + 2 < mesh.vertices.size(); i += 3) {
+    const UiVertex &p = mesh.vertices[i], &q = mesh.vertices[i + 1], &r = mesh.vertices[i + 2];
+    a += std::fabs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) * 0.5f;
+  }
+  return a;
+}
+Rect BoundsOf(const UiMesh& mesh) {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (auto& v : mesh.vertices) {
+    x0 = std::min(x0, v.x);
+    y0 = std::min(y0, v.y);
+    x1 = std::max(x1, v.x);
+    y1 = std::max(y1, v.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+}  // namespace
+
+struct FillCase {
+  FillMethod method;
+  int origin;
+  bool clockwise;
+  float amount;
+  float areaFraction;
+  Rect bounds;  // of the filled part, in the 100 x 100 rectangle centred on its pivot
+};
+class FilledImage : public UiTest, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(FilledImage, CoversTheFilledShareFromItsOrigin) {
+  const FillCase c = GetParam();
+  GameObject* canvas = MakeCanvas();
+  auto* image = Box(canvas, "Ring", {0, 0}, {100, 100})->AddComponent<Image>();
+  image->type = ImageType::Filled;
+  image->fillMethod = c.method;
+  image->fillOrigin = c.origin;
+  image->fillClockwise = c.clockwise;
+  image->fillAmount = c.amount;
+  UiMesh mesh;
+  image->PopulateMesh(mesh);
+  EXPECT_NEAR(Area(mesh), c.areaFraction * 100 * 100, 0.5f);
+  if (c.areaFraction > 0) ExpectRectNear(BoundsOf(mesh), c.bounds, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fills, FilledImage,
+    ::testing::Values(
+        FillCase{FillMethod::Horizontal, 0, true, 0.25f, 0.25f, {-50, -50, 25, 100}},
+        FillCase{FillMethod::Horizontal, 1, true, 0.25f, 0.25f, {25, -50, 25, 100}},
+        FillCase{FillMethod::Vertical, 1, true, 0.4f, 0.4f, {-50, 10, 100, 40}},
+        // From the bottom, clockwise: first the lower-left eighth, then the left half...
+        FillCase{FillMethod::Radial360, 0, true, 0.125f, 0.125f, {-50, -50, 50, 50}},
+        FillCase{FillMethod::Radial360, 0, true, 0.25f, 0.25f, {-50, -50, 50, 50}},
+        FillCase{FillMethod::Radial360, 0, true, 0.5f, 0.5f, {-50, -50, 50, 100}},
+        FillCase{FillMethod::Radial360, 0, false, 0.5f, 0.5f, {0, -50, 50, 100}},
+        FillCase{FillMethod::Radial360, 2, true, 0.25f, 0.25f, {0, 0, 50, 50}},
+        FillCase{FillMethod::Radial360, 0, true, 1.0f, 1.0f, {-50, -50, 100, 100}},
+        FillCase{FillMethod::Radial360, 0, true, 0.0f, 0.0f, {}},
+        FillCase{FillMethod::Radial90, 0, true, 0.5f, 0.5f, {-50, -50, 100, 100}},
+        FillCase{FillMethod::Radial180, 0, true, 0.5f, 0.5f, {-50, -50, 50, 100}}));
+
+TEST_F(UiTest, SlicedImageKeepsItsCornersWhenStretched) {
+  GameObject* canvas = MakeCanvas();
+  auto* image = Box(canvas, "Panel", {0, 0}, {300, 120})->AddComponent<Image>();
+  auto bitmap = std::make_shared<Bitmap>();
+  bitmap->width = bitmap->height = 64;
+  bitmap->rgba.assign(64 * 64 * 4, 255);
+  image->sprite = MakeSprite(bitmap, {16, 16, 16, 16});
+  image->type = ImageType::Sliced;
+  UiMesh mesh;
+  image->PopulateMesh(mesh);
+  ASSERT_EQ(mesh.vertices.size(), 9u * 6u);
+  // The lower-left quad is the 16-unit corner, drawing the sprite's lower-left 16 pixels.
+  UiMesh corner;
+  corner.vertices.assign(mesh.vertices.begin(), mesh.vertices.begin() + 6);
+  ExpectRectNear(BoundsOf(corner), {-150, -60, 16, 16});
+  EXPECT_NEAR(corner.vertices[2].u, 0.25f, 1e-5f);
+  EXPECT_NEAR(corner.vertices[2].v, 0.75f, 1e-5f);
+  // Too small for its borders: they shrink together and nothing overlaps.
+  image->Rect()->SetSizeDelta({20, 20});
+  mesh.Clear();
+  image->PopulateMesh(mesh);
+  EXPECT_NEAR(Area(mesh), 400, 0.01f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Texts
+
+namespace {
+const Color kWhite{1, 1, 1, 1};
+const Color kRed{1, 0, 0, 1};
+const Color kGreen{0, 1, 0, 1};
+}  // namespace
+
+struct RichCase {
+  const char* markup;
+  std::vector<TextSpan> spans;
+};
+class RichText : public ::testing::TestWithParam<RichCase> {};
+
+TEST_P(RichText, SplitsMarkupIntoColouredAndBoldRuns) {
+  const RichCase& c = GetParam();
+  EXPECT_EQ(ParseRichText(c.markup, kWhite, false), c.spans) << c.markup;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Markup, RichText,
+    ::testing::Values(
+        RichCase{"plain", {{"plain", kWhite, false}}},
+        RichCase{"Get <color=#FF0000>100</color> coins", {{"Get ", kWhite}, {"100", kRed}, {" coins", kWhite}}},
+        RichCase{"<color=#ff000080>half</color>", {{"half", {1, 0, 0, 128 / 255.0f}}}},
+        RichCase{"<color=#00FF00>a<color=#FF0000>b</color>c</color>", {{"a", kGreen}, {"b", kRed}, {"c", kGreen}}},
+        RichCase{"<b>Bold</b> <color=#FF0000><b>both</b></color>",
+                 {{"Bold", kWhite, true}, {" ", kWhite}, {"both", kRed, true}}},
+        // Tags that do not close, do not open or are unknown stay as they are written.
+        RichCase{"<color=#FF0000>open", {{"<color=#FF0000>open", kWhite}}},
+        RichCase{"a</color>b", {{"a</color>b", kWhite}}},
+        RichCase{"<color=#GG0000>x</color>", {{"<color=#GG0000>x</color>", kWhite}}},
+        RichCase{"1 < 2 > 0", {{"1 < 2 > 0", kWhite}}}));
+
+TEST_F(UiTest, RichTextGlyphsCarryTheirRunColours) {
+  GameObject* canvas = MakeCanvas();
+  auto* text = Box(canvas, "Label", {0, 0}, {600, 60})->AddComponent<Text>();
+  text->text = "AB<color=#FF0000>CD</color>";
+  text->color = {0, 0, 1, 1};
+  UiMesh mesh;
+  text->PopulateMesh(mesh);
+  ASSERT_EQ(mesh.vertices.size(), 4u * 6u);
+  auto colourOf = [&](size_t glyph) {
+    const UiVertex& v = mesh.vertices[glyph * 6];
+    return std::vector<int>{v.r, v.g, v.b};
+  };
+  EXPECT_EQ(colourOf(0), (std::vector<int>{0, 0, 255}));
+  EXPECT_EQ(colourOf(1), (std::vector<int>{0, 0, 255}));
+  EXPECT_EQ(colourOf(2), (std::vector<int>{255, 0, 0}));
+  EXPECT_EQ(colourOf(3), (std::vector<int>{255, 0, 0}));
+  // Glyphs run left to right.
+  EXPECT_LT(mesh.vertices[0].x, mesh.vertices[18].x);
+}
+
+TEST_F(UiTest, TextWrapsAtSpacesAndBestFitShrinksToTheRectangle) {
+  GameObject* canvas = MakeCanvas();
+  auto* text = Box(canvas, "Label", {0, 0}, {200, 200})->AddComponent<Text>();
+  text->fontSize = 20;
+  text->text = "one two three four five six seven";
+  auto lines = text->Lines();
+  ASSERT_GT(lines.size(), 1u);
+  std::string joined;
+  for (auto& l : lines) {
+    EXPECT_NE(l.front(), ' ');
+    EXPECT_NE(l.back(), ' ');
+    joined += (joined.empty() ? "" : " ") + l;
+  }
+  EXPECT_EQ(joined, text->text);
+  EXPECT_LE(text->PreferredHeight(), 200);
+
+  // Best fit: a long line must shrink below the maximum to fit one 40-unit-high line.
+  text->Rect()->SetSizeDelta({200, 40});
+  text->horizontalOverflow = HorizontalWrapMode::Overflow;
+  text->resizeTextForBestFit = true;
+  text->resizeTextMinSize = 8;
+  text->resizeTextMaxSize = 40;
+  text->text = "a rather long title";
+  int size = text->ResolvedFontSize();
+  EXPECT_LT(size, 40);
+  EXPECT_GE(size, 8);
+  text->fontSize = size;
+  EXPECT_LE(text->PreferredWidth(), 200.5f);
+  text->fontSize = size + 1;
+  EXPECT_GT(text->PreferredWidth(), 200);
+}
+
+TEST_F(UiTest, CenteredTextSitsInTheMiddleOfItsRectangle) {
+  GameObject* canvas = MakeCanvas();
+  auto* text = Box(canvas, "Title", {0, 0}, {400, 100})->AddComponent<Text>();
+  text->fontSize = 30;
+  text->alignment = TextAnchor::MiddleCenter;
+  text->text = "HIDEOUT";
+  UiMesh mesh;
+  text->PopulateMesh(mesh);
+  Rect b = BoundsOf(mesh);
+  EXPECT_NEAR(b.x + b.width / 2, 0, 3);
+  EXPECT_NEAR(b.y + b.height / 2, 0, 4);
+  EXPECT_NEAR(b.width, text->PreferredWidth(), 4);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frame-rate readout
+
+struct FpsCase {
+  int framesPerSecond;
+  bool average;
+  const char* shown;
+  bool good;
+};
+class FpsReadout : public ::testing::TestWithParam<FpsCase> {};
+
+TEST_P(FpsReadout, ShowsTheCountOfEachSecondInItsColour) {
+  const FpsCase c = GetParam();
+  FpsLogger fps;
+  fps.showAvarage = c.average;
+  double t = 0;
+  fps.Tick(t);
+  // Three seconds at the given rate: the shown count is the last second's.
+  for (int i = 0; i < 3 * c.framesPerSecond; ++i) {
+    t += 1.0 / c.framesPerSecond;
+    fps.Tick(t + 1e-9);
+  }
+  EXPECT_EQ(fps.Shown(), c.shown);
+  EXPECT_EQ(fps.ShownColor(), c.good ? fps.goodFpsColor : fps.badFpsColor);
+  fps.showFps = false;
+  fps.Tick(t + 1);
+  EXPECT_EQ(fps.Shown(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, FpsReadout,
+                         ::testing::Values(FpsCase{60, false, "FPS: 60", true}, FpsCase{55, false, "FPS: 55", true},
+                                           FpsCase{30, false, "FPS: 30", false},
+                                           FpsCase{30, true, "FPS: 30\nAvarage: 30", false}));
+
+TEST(AutoSizeCameraTest, WidensTheViewOnScreensTallerThanTheDesign) {
+  AutoSizeCamera c;
+  EXPECT_NEAR(c.FactorFor({1920, 1080}), 1, 1e-5f);
+  EXPECT_NEAR(c.FactorFor({1440, 1080}), (1080.0f / 1440) / (1080.0f / 1920), 1e-5f);
+}
