@@ -109,7 +109,7 @@ void Image::RegisterFields(ComponentType& type) {
   type.CustomField("sprite", [](Component* c, const Json& j, LoadContext&) {
     return ReadSprite(j, static_cast<Image*>(c)->sprite);
   });
-  type.Field("type", &Image::type);
+  type.Field("imageType", &Image::type);  // "type" names the component in content
   type.Field("preserveAspect", &Image::preserveAspect);
   type.Field("fillCenter", &Image::fillCenter);
   type.Field("fillMethod", &Image::fillMethod);
