@@ -36,19 +36,21 @@ SKINS = [
 
 # Weapons in weapon-list order (id = position): (ID, gunType, held model parts).
 # A part: (mesh, local position, scale, colour). The first part is the full body's held renderer.
+# Guns lie along +z (the way the arm points), blades and bats along +y (up from the fist); a
+# cylinder's own axis is y, so a cylinder gun is turned to lie along z.
 DARK = [0.18, 0.18, 0.2, 1]
 STEEL = [0.62, 0.64, 0.68, 1]
 WOOD = [0.55, 0.36, 0.2, 1]
 WEAPONS = [
     ("Pistol", "Pistol", [("box", [0, 0.02, 0.1], [0.06, 0.1, 0.22], DARK)]),
-    ("Bat", "Melee", [("cylinder", [0, 0.02, 0.35], [0.07, 0.4, 0.07], WOOD)]),
+    ("Bat", "Melee", [("cylinder", [0, 0.38, 0.02], [0.07, 0.4, 0.07], WOOD)]),
     ("Revolver", "Pistol", [("box", [0, 0.02, 0.12], [0.07, 0.1, 0.26], STEEL)]),
     ("Uzi", "Pistol", [("box", [0, 0.0, 0.12], [0.08, 0.16, 0.3], DARK)]),
     ("Rifle", "Rifle", [("box", [0, 0.02, 0.3], [0.07, 0.12, 0.75], [0.3, 0.25, 0.2, 1])]),
     ("Sniper", "Rifle", [("box", [0, 0.02, 0.4], [0.06, 0.1, 1.0], [0.22, 0.3, 0.22, 1])]),
     ("Shotgun", "Rifle", [("box", [0, 0.02, 0.3], [0.09, 0.12, 0.7], WOOD)]),
     ("Bow", "Bow", [("box", [0, 0.05, 0.12], [0.04, 0.9, 0.06], WOOD)]),
-    ("Katana", "Melee", [("box", [0, 0.02, 0.45], [0.03, 0.06, 0.85], [0.85, 0.87, 0.9, 1])]),
+    ("Katana", "Melee", [("box", [0, 0.48, 0.02], [0.03, 0.85, 0.06], [0.85, 0.87, 0.9, 1])]),
     ("Minigun", "Heavy", [("cylinder", [0, 0.0, 0.35], [0.18, 0.4, 0.18], DARK)]),
     ("Bazooka", "Heavy", [("cylinder", [0, 0.08, 0.3], [0.16, 0.55, 0.16], [0.3, 0.45, 0.25, 1])]),
     ("Laser", "Heavy", [("box", [0, 0.02, 0.3], [0.1, 0.14, 0.6], [0.2, 0.85, 0.95, 1])]),
@@ -137,9 +139,9 @@ def human_body():
         hats.append(group)
 
     held = []
-    for wid, (name, _, parts) in enumerate(WEAPONS):
+    for wid, (name, gtype, parts) in enumerate(WEAPONS):
         kind, pos, scale, colour = parts[0]
-        rot = [90, 0, 0] if kind == "cylinder" else None
+        rot = [90, 0, 0] if kind == "cylinder" and gtype != "Melee" else None
         held.append(mesh("Held" + name, kind, pos, scale, colour, rotation=rot))
 
     head = obj("Head", [0, 0.72, 0], children=[
@@ -148,12 +150,13 @@ def human_body():
         mesh("EyeR", "box", [0.07, 0.03, 0.155], [0.045, 0.06, 0.02], EYE),
         mesh("Hair", "sphere", [0, 0.07, -0.03], [0.33, 0.22, 0.31], [0.3, 0.2, 0.12, 1]),
     ] + hat_objs)
-    hand_r = obj("HandR", [0, -0.36, 0.04], children=[
-        mesh("PalmR", "sphere", [0, 0, 0], [0.11, 0.11, 0.11], SKIN_TONE),
+    # The grip turns the hand's frame so that +z runs along the arm, away from the shoulder.
+    grip = obj("Grip", [0, 0, 0], rotation=[90, 0, 0], children=held + [
         obj("MuzzleFlash", [0, 0.02, 0.5], components=[{
             "type": "ParticleSystem", "burst": 8, "lifetime": 0.12, "speed": 1.5, "spread": 0.5, "size": 0.12,
-            "gravity": 0, "startColor": [1, 0.85, 0.4, 1], "endColor": [1, 0.5, 0.1, 0], "additive": True}]),
-    ] + held)
+            "gravity": 0, "startColor": [1, 0.85, 0.4, 1], "endColor": [1, 0.5, 0.1, 0], "additive": True}])])
+    hand_r = obj("HandR", [0, -0.36, 0.04], children=[
+        mesh("PalmR", "sphere", [0, 0, 0], [0.11, 0.11, 0.11], SKIN_TONE), grip])
     arm_r = obj("ArmR", [0.31, 0.55, 0], children=sleeve_r + [
         mesh("ForearmR", "box", [0, -0.3, 0], [0.12, 0.14, 0.12], SKIN_TONE), hand_r])
     arm_l = obj("ArmL", [-0.31, 0.55, 0], children=sleeve_l + [
@@ -185,10 +188,10 @@ def human_body():
          "arrowRange": ref("Bow")},
         {"type": "Animator", "animationSet": "Animations/Pistol"},
         {"type": "AnimationEventTriggerVesmar"},
-        {"type": "CharacterAnimationControllerVesmar", "attackEffect": ref("Hips/Torso/ArmR/HandR/MuzzleFlash")},
+        {"type": "CharacterAnimationControllerVesmar", "attackEffect": ref("Hips/Torso/ArmR/HandR/Grip/MuzzleFlash")},
         {"type": "ModelRendererVesmar", "alwayRenderers": [ref(p) for p in always], "skinObject": skins,
-         "hatObject": hats, "extraRenderers": [ref(f"Hips/Torso/ArmR/HandR/Held{w[0]}") for w in WEAPONS],
-         "attackEffect": ref("Hips/Torso/ArmR/HandR/MuzzleFlash"), "gunRender": []},
+         "hatObject": hats, "extraRenderers": [ref(f"Hips/Torso/ArmR/HandR/Grip/Held{w[0]}") for w in WEAPONS],
+         "attackEffect": ref("Hips/Torso/ArmR/HandR/Grip/MuzzleFlash"), "gunRender": []},
         {"type": "RagDollVesmar", "mainAnimator": ref("")},
     ], children=[hips, obj("Eye", [0, 1.65, 0.12]), obj("FaceAnchor", [0, 1.64, 0.3])] + attackers)
     return root
@@ -202,7 +205,7 @@ def human_arms():
             if gtype != gun_type:
                 continue
             kind, pos, scale, colour = parts[0]
-            rot = [90, 0, 0] if kind == "cylinder" else None
+            rot = [90, 0, 0] if kind == "cylinder" and gtype != "Melee" else None
             guns.append(obj(name, [0, 0, 0], active=False, children=[
                 mesh("Body", kind, pos, scale, colour, rotation=rot),
                 mesh("Grip", "box", [0, -0.08, 0.02], [0.05, 0.14, 0.07], DARK)]))
@@ -396,7 +399,7 @@ STATES = ["Idle", "Run", "Attack", "Reload", "BlindFold", "Found", "Die", "Win"]
 
 # How each weapon family holds its arms (degrees about x: negative lifts the arm forward).
 GRIPS = {
-    "Melee": {"ArmR": [-30, 0, 10], "ArmL": [-10, 0, -10]},
+    "Melee": {"ArmR": [-65, 0, 12], "ArmL": [-10, 0, -10]},
     "Pistol": {"ArmR": [-85, 0, 0], "ArmL": [-70, 25, 0]},
     "Rifle": {"ArmR": [-80, -10, 0], "ArmL": [-80, 35, 0]},
     "Bow": {"ArmR": [-80, -20, 0], "ArmL": [-88, 0, 0]},
