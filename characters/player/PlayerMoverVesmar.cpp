@@ -9,7 +9,7 @@
 #include "platform/time.h"
 
 namespace {
-// Length of the ground ray straight down from the body's position.
+// Length of the ground ray straight down from the body's centre.
 constexpr float kGroundRay = 2.0f;
 // Downward press per second while grounded, keeping the body on slopes and steps down.
 constexpr float kGroundPress = 5.0f;
@@ -54,7 +54,9 @@ void PlayerMoverVesmar::Update() {
     UpdateJump(dt);
     return;
   }
-  if (Physics::Raycast(transform->Position(), Vector3(0, -1, 0), kGroundRay, groudMaskCheck)) {
+  // From the capsule's centre: a ray starting at the feet could begin inside the floor.
+  Vector3 origin = transform->TransformPoint(characterController->center);
+  if (Physics::Raycast(origin, Vector3(0, -1, 0), kGroundRay, groudMaskCheck)) {
     gravity = -kGroundPress * dt;
   } else {
     if (OnFall) OnFall();

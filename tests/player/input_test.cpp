@@ -17,6 +17,7 @@
 #include "platform/input_access.h"
 #include "platform/scene.h"
 #include "platform/ui_rect.h"
+#include "tests/player/input_layout.h"
 
 namespace {
 constexpr float DT = 1.0f / 60;
@@ -55,8 +56,6 @@ void ExpectVec(Vector2 got, Vector2 want, float eps = 1e-4f) {
   EXPECT_NEAR(got.y, want.y, eps);
 }
 
-// The in-match input layout on a 1280 x 720 screen: the joystick region on the left half, the
-// look area on the right half with the fire button 120 px wide centred at (1100, 200).
 class TouchInput : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -73,43 +72,11 @@ class TouchInput : public ::testing::Test {
     ResetWorld();
   }
 
-  RectTransform* Widget(const char* name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 size,
-                        Vector2 at = Vector2(0)) {
-    GameObject* go = GetWorld().CreateObject(name);
-    go->transform->SetParent(parent, false);
-    auto* r = go->AddComponent<RectTransform>();
-    r->SetAnchors(anchorMin, anchorMax);
-    r->SetSizeDelta(size);
-    r->SetAnchoredPosition(at);
-    return r;
-  }
-
   void Build() {
-    GameObject* canvas = GetWorld().CreateObject("Canvas");
-    canvas->AddComponent<Canvas>();
-    Transform* root = canvas->transform;
-    RectTransform* left = Widget("Left", root, {0, 0}, {0.5f, 1}, {0, 0});
-    RectTransform* right = Widget("Right", root, {0.5f, 0}, {1, 1}, {0, 0});
-    RectTransform* pad = Widget("Pad", left->transform, {0.5f, 0.5f}, {0.5f, 0.5f}, {120, 120});
-    RectTransform* thumb = Widget("Thumb", left->transform, {0.5f, 0.5f}, {0.5f, 0.5f}, {50, 50});
-    // Right region centre is (960, 360); the button sits at (1100, 200).
-    RectTransform* fireButton = Widget("Fire", right->transform, {0.5f, 0.5f}, {0.5f, 0.5f}, {120, 120}, {140, -160});
-
-    GameObject* regions = GetWorld().CreateObject("Regions");
-    regions->SetActive(false);
-    joystick = regions->AddComponent<NewJoystickControllerVesmar>();
-    joystick->rect = left;
-    joystick->pad = pad;
-    joystick->thumb = thumb;
-    drag = regions->AddComponent<DragControllerVesmar>();
-    drag->rect = right;
-    drag->thumb = fireButton;
-    drag->checkScreenRes = Vector2(1920, 1080);
-    router = regions->AddComponent<InputSystemControllerVesmar>();
-    router->leftScreenInput = joystick;
-    router->rightScreenInput = drag;
-    regions->SetActive(true);
-    Canvas::ForceUpdateCanvases();
+    layout.Build();
+    joystick = layout.joystick;
+    drag = layout.drag;
+    router = layout.router;
     Frame();  // first frames: the regions take their sizes, the stick hides
     rec.Clear();
   }
@@ -129,6 +96,7 @@ class TouchInput : public ::testing::Test {
   }
 
   bool useButton = true;
+  player_test::InputLayout layout;
   Recorder rec;
   NewJoystickControllerVesmar* joystick = nullptr;
   DragControllerVesmar* drag = nullptr;

@@ -1,0 +1,327 @@
+// The player on the House map, driven through the touch regions and keys by a thumb script:
+// walking speed, look limits, jump and landing, jetpack fuel and refill, healing, boosters,
+// invisibility, magazine and reload, death, revive and quest kills.
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "characters/model/CharacterAnimationControllerVesmar.h"
+#include "progression/data/DailyQuestDataVesmar.h"
+#include "tests/player/player_match.h"
+
+using namespace player_test;
+
+namespace {
+
+Vector3 Flat(Vector3 v) { return Vector3(v.x, 0, v.z); }
+
+class PlayerMoves : public PlayerMatch {};
+
+TEST_F(PlayerMoves, WalkingSpeedFollowsLevelAndBoosterNotDeflection) {
+  struct Case {
+    const char* name;
+    int level;
+    bool booster;
+    Vector2 stick;
+    float speed;
+  };
+  const Case cases[] = {
+      {"level 0, full", 0, false, {0, 1}, 10},
+      {"level 0, half deflection", 0, false, {0, 0.5f}, 10},
+      {"level 4", 4, false, {0, 1}, 12},
+      {"level 4, half deflection, sideways", 4, false, {0.5f, 0}, 12},
+      {"level 4 with the speed booster", 4, true, {0, 1}, 18},
+      {"level 4 with the booster, half deflection", 4, true, {0, 0.5f}, 18},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    store->SetMoveSpeedLevel(c.level);
+    StartHider();
+    if (c.booster) player->CollectBooster(BoosterTypeVesmar::Speed);
+    PlayerInputScriptVesmar walk;
+    walk.Hold(c.stick, 40);
+    std::vector<Vector3> path;
+    PlayEach(walk, [&] { path.push_back(Position()); });
+    // Frames 10..40 are well inside the walk (the finger lands on frame 1).
+    Vector3 moved = Flat(path[39] - path[9]);
+    EXPECT_NEAR(glm::length(moved) / (30 * FRAME), c.speed, 0.05f);
+    Vector3 want = glm::normalize(player->transform->Forward() * c.stick.y + player->transform->Right() * c.stick.x);
+    EXPECT_GT(glm::dot(glm::normalize(moved), want), 0.999f);
+    EXPECT_TRUE(player->isMoving == false);  // the release stopped it
+  }
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(PlayerMoves, LookingUpAndDownStopsAtFortyDegrees) {
+  StartHider();
+  struct Case {
+    const char* name;
+    Vector2 drag;
+    float pitch;
+  };
+  for (const Case& c : {Case{"drag up", {0, 12}, -40}, Case{"drag down", {0, -12}, 40}}) {
+    SCOPED_TRACE(c.name);
+    PlayerInputScriptVesmar look;
+    look.Look(c.drag, 200);
+    Play(look);
+    EXPECT_FLOAT_EQ(player->Rotator()->targetVerticalRotate, c.pitch);
+  }
+  // Yaw has no limit: a long drag right turns more than a full circle.
+  PlayerInputScriptVesmar turn;
+  turn.lookStart = {700, 400};
+  turn.Look({6, 0}, 400);
+  float yaw0 = player->Rotator()->targetHorizontalRotate;
+  Play(turn);
+  EXPECT_GT(player->Rotator()->targetHorizontalRotate - yaw0, 360.0f);
+}
+
+class PlayerJumps : public PlayerMatch {};
+
+TEST_F(PlayerJumps, TapJumpClearsAWaistHighBoxAndLandsWithItsSound) {
+  StartHider();
+  float ground = Position().y;
+  PlayerInputScriptVesmar tap;
+  tap.Add(PlayerInputStep{.jump = true, .frames = 3});  // 0.05 s: a plain jump
+  tap.Idle(90);
+  float peak = ground;
+  bool left = false;
+  int landedSounds = 0;
+  PlayEach(tap, [&] {
+    peak = std::max(peak, Position().y);
+    left = left || Mover()->IsJumping;
+    landedSounds = std::max(landedSounds, Sounding(PlayerVesmar::SFX_LAND));
+  });
+  EXPECT_TRUE(left);
+  EXPECT_GT(peak - ground, 1.2f);  // the feet clear a 1 m box with room to spare
+  EXPECT_FALSE(Mover()->IsJumping);
+  EXPECT_NEAR(Position().y, ground, 0.05f);
+  EXPECT_EQ(landedSounds, 1);
+  EXPECT_FALSE(Mover()->isJetpack);
+  EXPECT_FLOAT_EQ(player->jetpackTime, ConstantsVesmar::JETPACK_TIME);  // no fuel spent on a tap
+}
+
+TEST_F(PlayerJumps, HeldJumpFliesOnFuelAndRefillsAfterLanding) {
+  StartHider();
+  float ground = Position().y;
+  std::vector<float> gauge;
+  auto sub = PlayerVesmar::UpdateJumpButton.Add([&](float v) { gauge.push_back(v); });
+  PlayerInputScriptVesmar fly;
+  fly.Add(PlayerInputStep{.jump = true, .frames = 5});  // under 0.1 s: not yet flying
+  bool flyingEarly = false;
+  PlayEach(fly, [&] { flyingEarly = flyingEarly || Mover()->isJetpack; });
+  EXPECT_FALSE(flyingEarly);
+  EXPECT_TRUE(gauge.empty());
+
+  // Held for 3 s in all: the jetpack lifts from 0.1 s and burns the rest.
+  PlayerInputScriptVesmar hold;
+  hold.Add(PlayerInputStep{.jump = true, .frames = 180});
+  Frames(90);  // back on the ground first
+  ASSERT_FALSE(Mover()->IsJumping);
+  float top = ground;
+  PlayEach(hold, [&] { top = std::max(top, Position().y); });
+  EXPECT_NEAR(player->jetpackTime, 5 - (3 - 0.1f), 0.1f);
+  EXPECT_GT(top - ground, 6.0f);  // an upper floor is within reach
+  ASSERT_FALSE(gauge.empty());
+  EXPECT_NEAR(gauge.back(), player->jetpackTime / 5, 1e-4f);
+
+  // Falls back and lands; the refill runs (1 - fuel / 5) x 60 s at (5 - fuel) / that per second.
+  for (int i = 0; i < 600 && Mover()->IsJumping; ++i) Frames(1);
+  ASSERT_FALSE(Mover()->IsJumping);
+  float fuel = player->jetpackTime;
+  float refill = (1 - fuel / 5) * 60;
+  float rate = (5 - fuel) / refill;
+  Frames(600);
+  EXPECT_NEAR(player->jetpackTime, fuel + rate * 10, 0.05f);
+
+  // Flying again stops the refill where it got to.
+  PlayerInputScriptVesmar again;
+  again.Add(PlayerInputStep{.jump = true, .frames = 2});
+  Play(again);
+  float reached = player->jetpackTime;
+  for (int i = 0; i < 200 && Mover()->IsJumping; ++i) Frames(1);
+  Frames(60);
+  EXPECT_LT(player->jetpackTime, 5.0f);
+  EXPECT_GE(player->jetpackTime, reached - 0.05f);
+  PlayerVesmar::UpdateJumpButton.Remove(sub);
+}
+
+TEST_F(PlayerJumps, LongRefillEndsFull) {
+  StartHider();
+  player->jetpackTime = 4.5f;  // 0.5 s spent: a 6 s refill
+  player->Jump();
+  player->EndClickJump();
+  for (int i = 0; i < 200 && Mover()->IsJumping; ++i) Frames(1);
+  Frames(5 * 60);
+  EXPECT_LT(player->jetpackTime, 5.0f);
+  Frames(62);
+  EXPECT_FLOAT_EQ(player->jetpackTime, 5.0f);
+}
+
+class PlayerWithoutJetpack : public PlayerMatch {
+ protected:
+  void SetUp() override {
+    jetpackOn = false;
+    PlayerMatch::SetUp();
+  }
+};
+
+TEST_F(PlayerWithoutJetpack, HoldingJumpNeverFlies) {
+  StartHider();
+  PlayerInputScriptVesmar hold;
+  hold.Add(PlayerInputStep{.jump = true, .frames = 90});
+  bool flew = false;
+  PlayEach(hold, [&] { flew = flew || Mover()->isJetpack; });
+  EXPECT_FALSE(flew);
+  EXPECT_FLOAT_EQ(player->jetpackTime, 5.0f);
+}
+
+class PlayerHealth : public PlayerMatch {};
+
+TEST_F(PlayerHealth, BothRolesStartAtTheMultipliedTotalAndHealEverySecond) {
+  struct Case {
+    const char* name;
+    bool seekerRole;
+    int total;
+  };
+  for (const Case& c : {Case{"hider", false, 150}, Case{"seeker", true, 300}}) {
+    SCOPED_TRACE(c.name);
+    if (c.seekerRole)
+      StartSeeker();
+    else
+      StartHider();
+    EXPECT_EQ(player->TotalHealth(), c.total);
+    EXPECT_EQ(player->curHP, c.total);
+  }
+
+  StartHider();
+  std::vector<float> shown;
+  auto sub = PlayerVesmar::OnHPChange.Add([&](float hp, float total) {
+    EXPECT_FLOAT_EQ(total, 150);
+    shown.push_back(hp);
+  });
+  player->BeAttacked(nullptr, 25, AttackTypeVesmar::Kill);
+  EXPECT_EQ(player->curHP, 125);
+  // The heal ticks on whole seconds of its own clock: 10 per second up to the total, no more.
+  Frames(4 * 60);
+  EXPECT_EQ(player->curHP, 150);
+  ASSERT_GE(shown.size(), 4u);
+  EXPECT_FLOAT_EQ(shown[0], 125);
+  EXPECT_FLOAT_EQ(shown[1], 135);
+  EXPECT_FLOAT_EQ(shown[2], 145);
+  EXPECT_FLOAT_EQ(shown[3], 150);
+  EXPECT_EQ(shown.size(), 4u);
+  PlayerVesmar::OnHPChange.Remove(sub);
+}
+
+TEST_F(PlayerHealth, InvisibilityMakesSeekerHitsMissAndRevivesStartInvisibleAtFullHealth) {
+  StartHider();
+  std::vector<BoosterTypeVesmar> skills;
+  auto sub = PlayerVesmar::OnSkillCollect.Add([&](BoosterTypeVesmar t) { skills.push_back(t); });
+  EXPECT_TRUE(player->CollectBooster(BoosterTypeVesmar::Invisible));
+  EXPECT_FALSE(player->CanAttack());
+  player->BeAttacked(nullptr, 1000, AttackTypeVesmar::Kill);
+  EXPECT_TRUE(player->IsAlive());
+  EXPECT_EQ(player->curHP, 150);
+
+  player->SetVisible(true);
+  player->BeAttacked(nullptr, 1000, AttackTypeVesmar::Kill);
+  EXPECT_FALSE(player->IsAlive());
+  EXPECT_EQ(player->curHP, 0);
+  EXPECT_FALSE(player->isActiving && player->IsAlive());
+  // Dead: input is ignored.
+  Vector3 at = Position();
+  PlayerInputScriptVesmar walk;
+  walk.Hold({0, 1}, 20);
+  Play(walk);
+  EXPECT_NEAR(glm::length(Flat(Position() - at)), 0.0f, 1e-3f);
+
+  player->Revive();
+  EXPECT_TRUE(player->IsAlive());
+  EXPECT_FALSE(player->IsVisible);
+  EXPECT_EQ(player->curHP, 150);
+  Frames(60);
+  EXPECT_TRUE(player->isActiving);
+  EXPECT_FALSE(player->IsVisible);  // the fly-in does not make it visible again
+  EXPECT_EQ(skills, (std::vector<BoosterTypeVesmar>{BoosterTypeVesmar::Invisible, BoosterTypeVesmar::Invisible}));
+  PlayerVesmar::OnSkillCollect.Remove(sub);
+}
+
+class PlayerAmmo : public PlayerMatch {};
+
+TEST_F(PlayerAmmo, ExtraBulletsShowAtOnceAndEnterAtTheNextReload) {
+  StartHider();
+  std::vector<std::pair<int, int>> shown;
+  auto sub = PlayerVesmar::OnBulletChange.Add([&](int32_t cur, int32_t size) { shown.push_back({cur, size}); });
+  player->curBulletNum = 12;
+  player->AddExtraBullet(ConstantsVesmar::NUM_ADD_BULLET_SKILL);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), std::make_pair(12, 40));
+
+  // R reloads (nothing listens to OnReload, so the player times it itself).
+  PlayerInputScriptVesmar r;
+  r.Add(PlayerInputStep{.reload = true, .frames = 1});
+  Play(r);
+  EXPECT_FALSE(player->CanReload);
+  Frames(static_cast<int>(1.5f * 60) + 2);
+  EXPECT_TRUE(player->CanReload);
+  EXPECT_EQ(player->curBulletNum, 40);
+  EXPECT_EQ(shown.back(), std::make_pair(40, 40));
+
+  player->ResetExtraBullet();
+  EXPECT_EQ(shown.back(), std::make_pair(40, 30));
+  EXPECT_EQ(player->curBulletNum, 40);
+  // A full magazine does not reload.
+  player->ResetExtraBullet();
+  player->curBulletNum = 30;
+  r.Restart();
+  Play(r);
+  EXPECT_TRUE(player->CanReload);
+  PlayerVesmar::OnBulletChange.Remove(sub);
+}
+
+TEST_F(PlayerAmmo, PickingUpAWeaponCancelsTheReloadAndFillsTheNewMagazine) {
+  StartHider();
+  int stops = 0;
+  auto sub = PlayerVesmar::StopReload.Add([&] { ++stops; });
+  player->curBulletNum = 0;
+  player->Reload();
+  ASSERT_FALSE(player->CanReload);
+  WeaponDataVesmar shotgun;
+  shotgun.ID = "TestShotgun";
+  shotgun.BulletNum = 8;
+  shotgun.ReloadTime = 2;
+  player->CollectWeapon(&shotgun);
+  EXPECT_TRUE(player->CanReload);
+  EXPECT_EQ(stops, 1);
+  EXPECT_EQ(player->curBulletNum, 8);
+  EXPECT_EQ(player->curWeaponData, &shotgun);
+  // The cancelled reload does not complete later.
+  Frames(120);
+  EXPECT_EQ(player->curBulletNum, 8);
+  PlayerVesmar::StopReload.Remove(sub);
+}
+
+class PlayerKills : public PlayerMatch {};
+
+TEST_F(PlayerKills, KillsCreditTheirTeamsQuestUpToItsGoal) {
+  DailyQuestDataVesmar hiderQuest, seekerQuest;
+  hiderQuest.ID = "KillHiders";
+  hiderQuest.TotalProgress = 2;
+  seekerQuest.ID = "KillSeekers";
+  seekerQuest.TotalProgress = 5;
+  player->killHiderQuest = &hiderQuest;
+  player->killSeekerQuest = &seekerQuest;
+  StartSeeker();
+
+  GameObject* victimHost = GetWorld().CreateObject("Victim");
+  victimHost->SetActive(false);
+  auto* victim = victimHost->AddComponent<PlayerVesmar>();  // any character will do as a victim
+  victimHost->SetActive(true);
+  victim->CurrentTeam = TeamNextBot::Hider;
+  for (int i = 0; i < 3; ++i) player->GetKill(victim);
+  victim->CurrentTeam = TeamNextBot::Seeker;
+  player->GetKill(victim);
+  EXPECT_EQ(Preferences().GetInt("DAILY_QUEST_PROGRESS" + hiderQuest.ID, -1), 2);
+  EXPECT_EQ(Preferences().GetInt("DAILY_QUEST_PROGRESS" + seekerQuest.ID, -1), 1);
+}
+}  // namespace
