@@ -54,6 +54,7 @@ COMPONENT_FIELDS = {
                   "itemAvailablePositions", "weaponAvailablePositions", "missionSpawnPositions"},
     "ItemsSpawnVesmar": {"curItemType"},
     "NavMeshSurface": set(),
+    "MinimapIcon": {"color", "sprite", "size", "rotateWithObject", "startShown", "deadColor"},
     "PickupMotionVesmar": {"visual", "turnSpeed", "bobHeight", "bobSpeed"},
     "DoorVesmar": {"openCollider", "doorCurCheckType", "isReverse"},
     "BoxVesmar": {"breakEffect", "breakAudio"},

@@ -548,6 +548,7 @@ def build_templates():
                 components=[mesh("sphere", (0.40, 0.62, 0.70))]))
     coin.components.append(motion(None, turn=120, bob=0.0))
     key.components.append(motion(None, turn=70, bob=0.12))
+    minimap_icon(key, brass, size=0.6)
 
     out = {"Door": door, "Box": box, "Coin": coin, "Key": key}
     out.update(build_effects())
@@ -628,12 +629,19 @@ def catalogue_weapons():
     return found or WEAPONS_DEFAULT
 
 
-def pickup_base(name, extra_components):
+def minimap_icon(owner, color, size=0.7):
+    """A dot on the mini-map, on its own child so the item's component can name it."""
+    owner.add(Obj("MiniMapIcon", components=[{"type": "MinimapIcon", "color": rgba(color), "size": size}]))
+    owner.components[0]["miniMapIcon"] = {"ref": "MiniMapIcon"}
+
+
+def pickup_base(name, extra_components, icon_color):
     o = Obj(name, layer=LAYER_ITEM, components=extra_components + [
         {"type": "SphereCollider", "isTrigger": True, "radius": 0.9},
         motion("Visual", turn=90.0, bob=0.15),
     ])
     vis = o.add(Obj("Visual", layer=LAYER_ITEM))
+    minimap_icon(o, icon_color)
     return o, vis
 
 
@@ -642,7 +650,7 @@ def build_pickups():
     for kind, color in BOOSTERS:
         o, vis = pickup_base("Booster_" + kind, [
             {"type": "CollectableBoosterVesmar", "curType": ["Speed", "Invisible", "Scan"].index(kind),
-             "hitEffect": "Templates/Collectables/PickupSparkle"}])
+             "hitEffect": "Templates/Collectables/PickupSparkle"}], color)
         vis.add(Obj("Capsule", layer=LAYER_ITEM, scale=(0.55, 0.55, 0.55), components=[mesh("capsule", color)]))
         vis.add(Obj("Band", layer=LAYER_ITEM, scale=(0.6, 0.12, 0.6), components=[mesh("cylinder", shade(color, 0.6))]))
         if kind == "Speed":      # an arrow
@@ -665,7 +673,7 @@ def build_pickups():
     for wid, kind, special in catalogue_weapons():
         o, vis = pickup_base("Weapon_" + wid, [
             {"type": "CollectableWeaponVesmar", "rewardIcon": {"ref": "Visual/RewardIcon"},
-             "hitEffect": "Templates/Collectables/PickupSparkle"}])
+             "hitEffect": "Templates/Collectables/PickupSparkle"}], (0.95, 0.85, 0.4) if special else (0.9, 0.92, 0.95))
         body = (0.72, 0.58, 0.18) if special else metal
         parts = {
             "pistol": [("Barrel", (0, 0.05, 0.12), (0.1, 0.12, 0.42), body), ("Grip", (0, -0.12, -0.04), (0.09, 0.26, 0.12), grip)],
@@ -713,6 +721,7 @@ def build_missions():
             {"type": "ParticleSystem", "burst": 0, "rate": 14, "lifetime": 1.4, "speed": 1.6, "spread": 0.15,
              "size": 0.12, "gravity": 0.5, "startColor": rgba(color), "endColor": rgba(color, 0.0),
              "playOnEnable": False, "additive": True, "loop": True}]))
+        minimap_icon(o, color, size=1.0)
         out["Missions/" + name] = o
     return out
 

@@ -2,6 +2,7 @@
 
 #include "characters/player/PlayerVesmar.h"
 #include "platform/component_registry.h"
+#include "platform/minimap.h"
 #include "platform/physics_components.h"
 #include "runtime/common/PoolObjects.h"
 
@@ -13,11 +14,14 @@ void CollectableItemVesmar::RegisterFields(ComponentType& type) {
 
 void CollectableItemVesmar::OnSpawn() {
   RecylableObject::OnSpawn();
-  if (miniMapIcon) miniMapIcon->SetActive(true);
+  if (miniMapIcon) miniMapIcon->ShowIcon(true);
 }
 
 void CollectableItemVesmar::Recyle() {
-  if (miniMapIcon) miniMapIcon->SetActive(false);
+  if (miniMapIcon) {
+    miniMapIcon->ShowIcon(false);
+    miniMapIcon->DestroyIcon(true);
+  }
   RecylableObject::Recyle();
 }
 
@@ -35,10 +39,12 @@ void CollectableItemVesmar::OnTriggerEnter(Collider* other) {
 }
 
 void CollectableItemVesmar::TakeAway() {
-  if (IsAvailable())
+  if (IsAvailable()) {
     Recyle();
-  else
-    gameObject->SetActive(false);
+    return;
+  }
+  if (miniMapIcon) miniMapIcon->DestroyIcon(true);
+  gameObject->SetActive(false);
 }
 
 void CollectableItemVesmar::RaiseCollect() {

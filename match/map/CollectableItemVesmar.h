@@ -6,13 +6,14 @@
 #include "runtime/common/RecylableObject.h"
 
 class PlayerVesmar;
+class MinimapIcon;
 class ComponentType;
 
 class CollectableItemVesmar : public RecylableObject {
  public:
   std::function<void()> OnCollect;      // called after a pick-up; set by the spawn point
   Prefab hitEffect;                     // optional pooled effect spawned on a pick-up
-  GameObject* miniMapIcon = nullptr;    // the item's mini-map icon
+  MinimapIcon* miniMapIcon = nullptr;   // the item's mini-map icon (optional)
 
   // Shows the mini-map icon.
   void OnSpawn() override;

@@ -1,11 +1,12 @@
 #include "match/map/MapAnalytics.h"
 
-#include "platform/log.h"
+#include "services/LogEventManager.h"
 
 namespace MapAnalytics {
 void Send(const std::string& eventName, const Parameters& parameters) {
-  std::string text = eventName;
-  for (auto& [k, v] : parameters) text += " " + k + "=" + v;
-  Log::Info("[MapAnalytics] " + text);
+  std::vector<AnalyticsParameter> list;
+  list.reserve(parameters.size());
+  for (auto& [name, value] : parameters) list.emplace_back(name, value);
+  LogEventManager::Send(eventName, std::move(list));
 }
 }  // namespace MapAnalytics

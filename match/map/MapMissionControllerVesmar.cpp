@@ -3,6 +3,7 @@
 #include "match/controller/GamePlayControllerVesmar.h"
 #include "match/map/CollectableItemVesmar.h"
 #include "platform/component_registry.h"
+#include "platform/minimap.h"
 #include "platform/render_components.h"
 #include "runtime/audio/AudioManager.h"
 
@@ -18,7 +19,7 @@ HIDEOUT_COMPONENT(MapMissionControllerVesmar) { MapMissionControllerVesmar::Regi
 void MapMissionControllerVesmar::OnSpawn() {
   RecylableObject::OnSpawn();
   done = false;
-  if (miniMapIcon) miniMapIcon->SetActive(true);
+  if (miniMapIcon) miniMapIcon->ShowIcon(true);
   if (effect) {
     effect->SetEnabled(true);
     effect->Play();
@@ -27,7 +28,7 @@ void MapMissionControllerVesmar::OnSpawn() {
 
 void MapMissionControllerVesmar::Recyle() {
   RecylableObject::Recyle();
-  if (miniMapIcon) miniMapIcon->SetActive(false);
+  if (miniMapIcon) miniMapIcon->DestroyIcon(true);
 }
 
 void MapMissionControllerVesmar::OnMissionProgress() {
@@ -36,7 +37,7 @@ void MapMissionControllerVesmar::OnMissionProgress() {
     effect->SetEnabled(false);  // drops the particles still in the air
   }
   if (GamePlayControllerVesmar* controller = GamePlayControllerVesmar::Ins()) controller->OnMissionProgress();
-  if (miniMapIcon) miniMapIcon->SetActive(false);
+  if (miniMapIcon) miniMapIcon->DestroyIcon(true);
 }
 
 void MapMissionControllerVesmar::OnTriggerEnter(Collider* other) {

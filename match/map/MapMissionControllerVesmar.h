@@ -4,13 +4,14 @@
 #include "runtime/common/RecylableObject.h"
 
 class ParticleSystem;
+class MinimapIcon;
 class ComponentType;
 
 class MapMissionControllerVesmar : public RecylableObject {
  public:
   GameObject* renderObject = nullptr;  // the visible object of the point
   ParticleSystem* effect = nullptr;    // marker effect, playing while the point is open
-  GameObject* miniMapIcon = nullptr;   // the point's mini-map icon
+  MinimapIcon* miniMapIcon = nullptr;  // the point's mini-map icon (optional)
 
   // Plays the marker effect and shows the icon; the point is open again.
   void OnSpawn() override;

@@ -14,16 +14,19 @@ HIDEOUT_COMPONENT(PickupMotionVesmar) {
 
 void PickupMotionVesmar::OnEnable() {
   Transform* t = visual ? visual : transform;
-  if (!captured) restPosition = t->LocalPosition();
-  captured = true;
+  t->SetLocalPosition(t->LocalPosition() - Vector3(0, offset, 0));
+  offset = 0;
   phase = 0;
-  t->SetLocalPosition(restPosition);
 }
 
 void PickupMotionVesmar::Update() {
   Transform* t = visual ? visual : transform;
   const float dt = Time::DeltaTime();
   phase += bobSpeed * dt;
+  // Only the bob's change is applied, so whoever places the object (the pool, a spawn point) keeps
+  // its place.
+  const float next = bobHeight * std::sin(phase);
   t->Rotate(Vector3(0, turnSpeed * dt, 0), true);
-  t->SetLocalPosition(restPosition + Vector3(0, bobHeight * std::sin(phase), 0));
+  t->SetLocalPosition(t->LocalPosition() + Vector3(0, next - offset, 0));
+  offset = next;
 }

@@ -14,7 +14,6 @@ class PickupMotionVesmar : public Component {
   void Update() override;
 
  private:
-  Vector3 restPosition{0};
   float phase = 0;
-  bool captured = false;  // restPosition is the authored one, taken on the first enable
+  float offset = 0;  // the bob now applied to the local position
 };

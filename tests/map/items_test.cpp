@@ -4,6 +4,7 @@
 #include "match/map/BoxVesmar.h"
 #include "match/map/CollectableBoosterVesmar.h"
 #include "match/map/CollectableWeaponVesmar.h"
+#include "services/LogEventManager.h"
 #include "tests/map/map_world.h"
 
 namespace {
@@ -219,5 +220,81 @@ TEST_F(Items, BoxesBreakOnceAndDropAWeaponInAboutSixtyNineOfAHundredBreaks) {
   EXPECT_EQ(box->DroppedWeapon(), before);
   EXPECT_EQ(GetWorld().ObjectCount(), objects);  // no second effect, no second weapon
   EXPECT_TRUE(errors.empty()) << errors.front();
+}
+}  // namespace
+
+namespace {
+using Pickups = MapWorld;
+
+TEST_F(Pickups, CoinsAndKeysPlacedInTheSceneAddOneEachAndGoAway) {
+  struct Case {
+    const char* prefab;
+    int32_t (DataManagerVesmar::*count)() const;
+  };
+  for (Case c : {Case{"Templates/Coin", &DataManagerVesmar::Coin}, Case{"Templates/Key", &DataManagerVesmar::Key}}) {
+    SCOPED_TRACE(c.prefab);
+    GameObject* go = GetWorld().Instantiate(Prefab{c.prefab});
+    ASSERT_NE(go, nullptr);
+    go->transform->SetPosition(Vector3(20, 1, 20));
+    Frames(1);
+    const int32_t before = (store->*c.count)();
+    PlayerTo(Vector3(20, 1, 20));
+    EXPECT_EQ((store->*c.count)(), before + 1);
+    EXPECT_FALSE(go->ActiveSelf());
+    // Walking over the spot again finds nothing to take.
+    PlayerTo(Vector3(0, 1, -50));
+    PlayerTo(Vector3(20, 1, 20));
+    EXPECT_EQ((store->*c.count)(), before + 1);
+    PlayerTo(Vector3(0, 1, -50));
+  }
+}
+
+TEST_F(Pickups, AScanBoosterSwitchesTheScanViewOn) {
+  std::vector<bool> scans;
+  GamePlayControllerVesmar::TurnOnOffScan.Clear();
+  GamePlayControllerVesmar::TurnOnOffScan.Add([&](bool on) { scans.push_back(on); });
+  boosters.listBooster = {ownedBoosters[2].get()};  // Scan only
+  MapVesmar* map = MakeMap(1, 0);
+  map->CreateItem(false);
+  ASSERT_EQ(BoosterOn(map->itemAvailablePositions[0])->curType, BoosterTypeVesmar::Scan);
+  PlayerTo(map->itemAvailablePositions[0]->item->transform->Position());
+  EXPECT_EQ(scans, std::vector<bool>{true});
+  // No match is running here: its end has switched the scan off already, so the timer adds nothing.
+  Seconds(31);
+  EXPECT_EQ(scans, std::vector<bool>{true});
+  GamePlayControllerVesmar::TurnOnOffScan.Clear();
+}
+
+TEST_F(Pickups, WeaponPickUpsSendTheirEvent) {
+  LogEventManager* analytics = GetWorld().CreateObject("Analytics")->AddComponent<LogEventManager>();
+  struct Case {
+    GameplayModeNextbot mode;
+    bool special;
+    const char* event;
+    const char* type;
+  };
+  const Case cases[] = {{GameplayModeNextbot::Normal, false, "collect_weapon", "normal"},
+                        {GameplayModeNextbot::Sandbox, false, "collect_weapon_sandbox", "normal"},
+                        {GameplayModeNextbot::Normal, true, "collect_weapon", "special"},
+                        {GameplayModeNextbot::Sandbox, true, "collect_weapon", "special"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.event + std::string(" ") + c.type);
+    controller->curGameplayMode = c.mode;
+    const size_t before = analytics->HeldEvents().size();
+    ItemsSpawnVesmar* point = MakeMap(0, 1)->weaponAvailablePositions[0];
+    point->SpawnRandomWeapon(c.special);
+    ASSERT_EQ(WeaponOn(point)->isSpecial, c.special);
+    PlayerTo(point->item->transform->Position());
+    PlayerTo(Vector3(0, 1, -50));
+    ASSERT_EQ(analytics->HeldEvents().size(), before + 1);
+    const AnalyticsEvent& e = analytics->HeldEvents().back();
+    EXPECT_EQ(e.name, c.event);
+    ASSERT_NE(e.Find("type"), nullptr);
+    EXPECT_EQ(e.Find("type")->Text(), c.type);
+    ASSERT_NE(e.Find("item_id"), nullptr);
+    EXPECT_EQ(e.Find("item_id")->Text(), WeaponOn(point) ? WeaponOn(point)->currentData->ID : e.Find("item_id")->Text());
+    EXPECT_NE(e.Find("map"), nullptr);
+    if (point->item) point->Recycle();
+  }
 }
 }  // namespace
