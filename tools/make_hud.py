@@ -68,15 +68,15 @@ def skill_button(name, glyph, pos, size, colour, anchor=BOTTOM_RIGHT, caption=No
     ], kids)
 
 
-def fix_refs(tree, prefix=""):
-    """Resolves "@/..." refs against the object that holds them (paths from the root)."""
-    here = prefix + tree["name"] if prefix else ""
+def fix_refs(tree, here=None):
+    """Resolves "@/..." refs against the object that holds them (paths from the root, which is "")."""
+    here = "" if here is None else here
     for c in tree.get("components", []):
         for k, v in list(c.items()):
             if isinstance(v, dict) and isinstance(v.get("ref"), str) and v["ref"].startswith("@/"):
                 c[k] = {"ref": (here + v["ref"][1:]).lstrip("/")}
     for child in tree.get("children", []):
-        fix_refs(child, (here + "/") if here else "")
+        fix_refs(child, child["name"] if not here else here + "/" + child["name"])
     return tree
 
 
@@ -179,10 +179,10 @@ def right_cluster():
 
 def centre_rings():
     fake = skill_button("FakeReload", "", (0, -70), 76, "#00000000", anchor=CENTRE)
-    fake["components"][0]["raycastTarget"] = False
+    fake["components"][1]["raycastTarget"] = False
     fake["active"] = False
     ads = skill_button("SpecialHold", "", (0, -120), 110, "#00000060", anchor=CENTRE, caption="TAKING")
-    ads["components"][0]["raycastTarget"] = False
+    ads["components"][1]["raycastTarget"] = False
     ads["active"] = False
     cross = node("Crosshair", rect((0, 0), (14, 14)), [img("#ffffffd0", "Circle")])
     return [cross, fake, ads]

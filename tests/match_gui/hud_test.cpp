@@ -210,6 +210,7 @@ TEST_F(HudTest, AllyLabelsShowTheNamesInTheAliveColour) {
 
 // Arrows: shown for opponents to the side (45 to 135 degrees either way), hidden for those in view.
 TEST_F(HudTest, ArrowTurnsToItsTargetOrHides) {
+  gui->gameObject->SetActive(true);
   TargetArrowControllerVesmar* arrow = gui->GetNewTargetArrow();
   ASSERT_NE(arrow, nullptr);
   struct Case {
@@ -224,6 +225,7 @@ TEST_F(HudTest, ArrowTurnsToItsTargetOrHides) {
       EXPECT_NEAR(arrow->CurrentAngle(), c.angle, 0.01f) << "a newly shown arrow turns there at once";
     }
   }
+  arrow->targetArrow->gameObject->SetActive(false);
   arrow->UpdateTargetAngle(60);
   arrow->UpdateTargetAngle(120);
   Frames(1);
