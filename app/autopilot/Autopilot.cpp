@@ -193,6 +193,10 @@ void Autopilot::Tick(float dt) {
     if (fireHeld || goal != Goal::None) Release();
     goal = Goal::None;
     target = nullptr;
+    // A thumb resting on the stick while play is about to start (it also dismisses a
+    // first-match overlay that waits for a touch).
+    if (controller && controller->IsPlaying() && player && player->IsAlive())
+      NewJoystickControllerVesmar::OnChangeInput(Vector2(0.0f));
     return;
   }
   if (jumpHeld) {

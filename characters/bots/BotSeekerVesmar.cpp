@@ -38,6 +38,7 @@ void BotSeekerVesmar::SetData(CharacterDataVesmar* data, bool canOpenDoor, bool 
   if (currentFullBodyModel && data) {
     currentFullBodyModel->transform->SetLocalScale(Vector3(data->Size));
     currentFullBodyModel->SetSeeker(data, isMainAvatar);
+    GetWeapon(currentFullBodyModel);
   }
   if (targetSFXPlayer && targetSFXPlayer->Source() && data) targetSFXPlayer->Source()->SetClip(data->TargetClip);
   isOverrideTargetPlayer = false;
@@ -45,7 +46,11 @@ void BotSeekerVesmar::SetData(CharacterDataVesmar* data, bool canOpenDoor, bool 
 }
 
 void BotSeekerVesmar::GetWeapon(Component* model) {
-  attacker = model ? model->GetComponentInChildren<CharacterAttackerVesmar>(true) : nullptr;
+  // The monster's melee attacker once the look is applied; before that, the first one it carries.
+  auto* body = model ? model->GetComponent<CharacterModelVesmar>() : nullptr;
+  attacker = body && body->curAttacker ? body->curAttacker
+             : model                   ? model->GetComponentInChildren<CharacterAttackerVesmar>(true)
+                                       : nullptr;
   if (!attacker) return;
   attacker->OnAttackableObjectInRange = [this] { OnHitAttackableObject(); };
   attacker->SetOwner(this);
