@@ -76,7 +76,11 @@ void PlayerVesmar::Awake() {
   mover = GetComponent<PlayerMoverVesmar>();
   rotator = GetComponent<PlayerRotatorVesmar>();
   if (!characterController) characterController = GetComponent<CharacterController>();
-  if (mover) mover->OnFall = [this] { OnFall(); };
+  if (mover) {
+    mover->OnFall = [this] { OnFall(); };
+    // Placed, not playing: a body left on at home would fall for ever with no map below it.
+    mover->Active(false);
+  }
   if (!useKeyboard) moveSub = NewJoystickControllerVesmar::OnChangeInput.Add([this](Vector2 d) { OnChangeMovementInput(d); });
   lookSub = DragControllerVesmar::OnChangeInput.Add([this](Vector2 d) { OnChangeRotationInput(d); });
   shotSub = DragControllerVesmar::OnButtonPress.Add([this](bool down) { OnShotButton(down); });

@@ -133,15 +133,18 @@ TEST_F(PlayerJumps, HeldJumpFliesOnFuelAndRefillsAfterLanding) {
   Frames(600);
   EXPECT_NEAR(player->jetpackTime, fuel + rate * 10, 0.05f);
 
-  // Flying again stops the refill where it got to.
+  // Jumping again stops the refill where it got to, for the whole time in the air (the next
+  // landing starts a new one).
   PlayerInputScriptVesmar again;
   again.Add(PlayerInputStep{.jump = true, .frames = 2});
   Play(again);
   float reached = player->jetpackTime;
-  for (int i = 0; i < 200 && Mover()->IsJumping; ++i) Frames(1);
-  Frames(60);
+  ASSERT_TRUE(Mover()->IsJumping);
+  for (int i = 0; i < 200 && Mover()->IsJumping; ++i) {
+    Frames(1);
+    if (Mover()->IsJumping) EXPECT_NEAR(player->jetpackTime, reached, 1e-4f);
+  }
   EXPECT_LT(player->jetpackTime, 5.0f);
-  EXPECT_GE(player->jetpackTime, reached - 0.05f);
   PlayerVesmar::UpdateJumpButton.Remove(sub);
 }
 
