@@ -1,6 +1,8 @@
 #include "app/autopilot/HeadlessMatchRunner.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <ostream>
 
 #include <nlohmann/json.hpp>
@@ -75,6 +77,19 @@ int HeadlessMatchRunner::Run(std::ostream& out) {
   return 0;
 }
 
+void HeadlessMatchRunner::Trace(GamePlayControllerVesmar* controller, double seconds) const {
+  PlayerVesmar* player = controller->CurrentPlayer();
+  GameCharactersControllerVesmar* roster = controller->CharactersController();
+  if (!player || !roster) return;
+  static const char* goals[] = {"none", "objective", "weapon", "flee", "engage", "hunt", "wander"};
+  Vector3 p = player->transform->Position();
+  char line[256];
+  std::snprintf(line, sizeof line, "[Autopilot] t=%.0f goal=%s hp=%d ammo=%d pos=(%.1f,%.1f,%.1f) seekers=%zu hiders=%zu",
+                seconds, goals[static_cast<int>(autopilot.CurrentGoal())], player->curHP, player->curBulletNum, p.x, p.y,
+                p.z, roster->ActivingSeekers().size(), roster->ActivingHiders().size());
+  Log::Info(line);
+}
+
 MatchRecord HeadlessMatchRunner::PlayOne(int mapPosition) {
   GamePlayControllerVesmar* controller = Controller();
   MapDataVesmar* map = Maps()->Datas[static_cast<size_t>(mapPosition) - 1];
@@ -123,7 +138,20 @@ MatchRecord HeadlessMatchRunner::PlayOne(int mapPosition) {
     Log::Error("[Headless] match on map " + record.map + " never started");
   } else {
     double start = controller->timeStartGame;
-    bool ended = WaitFor([controller] { return !controller->IsPlaying(); }, settings.matchSecondsLimit + 1);
+    // The bound is on game time; real frames are bounded as well, in case play stands frozen.
+    double limit = settings.matchSecondsLimit;
+    bool trace = std::getenv("HIDEOUT_TRACE_AUTOPILOT") != nullptr;
+    double nextTrace = start;
+    bool ended = WaitFor(
+        [&] {
+          if (trace && Time::GameTime() >= nextTrace) {
+            nextTrace += 1;
+            Trace(controller, Time::GameTime() - start);
+          }
+          return !controller->IsPlaying() || Time::GameTime() - start > limit;
+        },
+        limit * 3);
+    ended = ended && !controller->IsPlaying();
     record.seconds = Time::GameTime() - start;
     if (PlayerVesmar* player = controller->CurrentPlayer()) record.hpLeft = player->curHP;
     if (ended) {

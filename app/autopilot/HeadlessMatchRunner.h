@@ -55,6 +55,8 @@ class HeadlessMatchRunner {
   void Frames(double seconds);
   MatchRecord PlayOne(int mapPosition);
   std::vector<int> MapPositions() const;
+  // One stderr line on the player and the teams (HIDEOUT_TRACE_AUTOPILOT set).
+  void Trace(class GamePlayControllerVesmar* controller, double seconds) const;
 
   HeadlessRunSettings settings;
   std::function<void()> step;
