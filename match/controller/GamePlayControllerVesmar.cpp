@@ -139,7 +139,7 @@ Sequence GamePlayControllerVesmar::IELoadMap(MapDataVesmar* mapData, bool isStar
     loadedScene = -1;
   }
   std::shared_ptr<SceneLoad> load = SceneManager::LoadSceneAsync(mapData->SceneId);
-  co_await WaitUntil([load] { return load->IsDone(); });
+  co_await WaitUntil([raw = load.get()] { return raw->IsDone(); });
   if (!load->Succeeded()) {
     Log::Error("[GamePlay] map scene " + std::to_string(mapData->SceneId) + " failed to load");
     if (loading) loading->TurnOff = true;
@@ -413,6 +413,7 @@ void GamePlayControllerVesmar::Respawn() {
   RecycleSandboxBot();
   if (currentMap) currentMap->Recycle();
   CancelScheduled();
+  StopSequence(resultSequence);  // a result screen still due must not open over the next match
   isPlaying = false;
   isWatchRewardGameplay = false;
   LoadLevel(currentMapData, false, isTry);
@@ -425,6 +426,7 @@ void GamePlayControllerVesmar::QuitGame(bool isLogEvent) {
   if (currentMap) currentMap->Recycle();
   if (fpsCam) fpsCam->SetActive(false);
   CancelScheduled();
+  StopSequence(resultSequence);
   isPlaying = false;
   isWatchRewardGameplay = false;
   if (curGameplayMode == GameplayModeNextbot::Normal) SetMiniMapShown(false);

@@ -111,6 +111,18 @@ TEST_F(MatchTest, StartOpensTheMatchScreenWithItsTenParameters) {
   EXPECT_EQ(GetGUIParam<GameplayModeNextbot>(start->params, 6, GameplayModeNextbot::Sandbox), GameplayModeNextbot::Normal);
 }
 
+TEST_F(MatchTest, LeavingBeforeTheResultScreenKeepsItClosed) {
+  for (bool respawn : {false, true}) {
+    RecordingGUIMatch::openings.clear();
+    controller->StartPlay();
+    controller->FinishGame(TeamNextBot::Seeker, false);
+    if (respawn) controller->Respawn();
+    else controller->QuitGame(false);
+    Seconds(4);
+    EXPECT_EQ(RecordingGUIMatch::Count("LoseGUI"), 0) << (respawn ? "respawn" : "quit");
+  }
+}
+
 // ---- The match clock ----
 
 TEST_F(MatchTest, TheClockCountsTheLastSecondAndGoesOnAfterARevive) {
