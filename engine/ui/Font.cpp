@@ -20,13 +20,16 @@ namespace {
 // Shelf packing into an atlas that doubles its height when full.
 struct GlyphAtlas {
   ImagePtr image;
-  int shelfX = 1, shelfY = 1, shelfHeight = 0;
+  // The top-left 4 x 4 pixels are opaque white (WhiteUv); glyphs start beside them.
+  int shelfX = 5, shelfY = 1, shelfHeight = 4;
   GlyphAtlas() {
     image = std::make_shared<Bitmap>();
     image->width = 1024;
     image->height = 512;
     image->rgba.assign(static_cast<size_t>(image->width) * image->height * 4, 0);
     for (size_t i = 0; i < image->rgba.size(); i += 4) image->rgba[i] = image->rgba[i + 1] = image->rgba[i + 2] = 255;
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) image->rgba[(static_cast<size_t>(y) * image->width + x) * 4 + 3] = 255;
   }
   bool Place(int w, int h, int& x, int& y) {
     if (w + 2 > image->width) return false;
@@ -141,6 +144,11 @@ const Font::Glyph& Font::GlyphAt(uint32_t codepoint, int pixelSize) {
 }
 
 const ImagePtr& Font::Atlas() { return SharedAtlas().image; }
+
+Vector2 Font::WhiteUv() {
+  const Bitmap& img = *SharedAtlas().image;
+  return {2.0f / img.width, 2.0f / img.height};
+}
 
 uint32_t NextCodepoint(const std::string& s, size_t& i) {
   auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };

@@ -35,6 +35,9 @@ class Font {
 
   // The atlas every glyph is in (white, coverage in alpha).
   static const ImagePtr& Atlas();
+  // Texture coordinates of an opaque white texel of the atlas: plain-coloured quads drawn with it
+  // share the texts' batches.
+  static Vector2 WhiteUv();
 
  private:
   Font() = default;

@@ -1,6 +1,8 @@
 // The layout pass, the drawing order and the drawing of the widget tree.
 #include "engine/ui/UiSystem.h"
 
+#include "engine/ui/Font.h"
+
 #include <algorithm>
 
 #include "platform/input.h"
@@ -168,6 +170,9 @@ void UiSystem::Build(UiDrawList& list) {
     if (mesh_.vertices.empty()) continue;
     ++graphics;
     ImagePtr texture = item.graphic->MainTexture();
+    // Plain colour samples the atlas's white corner, so it batches with the texts around it.
+    bool plain = !texture;
+    if (plain) texture = Font::Atlas();
     bool same = !list.batches.empty() && list.batches.back().texture == texture &&
                 list.batches.back().clip == item.clip &&
                 (!item.clip || list.batches.back().clipRect == item.clipRect);
@@ -179,7 +184,9 @@ void UiSystem::Build(UiDrawList& list) {
     }
     auto& out = list.batches.back().vertices;
     const UiAffine& m = item.rect->toScreen;
+    const Vector2 white = Font::WhiteUv();
     for (UiVertex v : mesh_.vertices) {
+      if (plain) v.u = white.x, v.v = white.y;
       Vector2 p = m.Apply({v.x, v.y});
       v.x = p.x;
       v.y = p.y;
