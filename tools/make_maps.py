@@ -674,6 +674,7 @@ def build_pickups():
         o, vis = pickup_base("Weapon_" + wid, [
             {"type": "CollectableWeaponVesmar", "rewardIcon": {"ref": "Visual/RewardIcon"},
              "hitEffect": "Templates/Collectables/PickupSparkle"}], (0.95, 0.85, 0.4) if special else (0.9, 0.92, 0.95))
+        vis.scale = (1.7, 1.7, 1.7)  # small guns read from across a room
         body = (0.72, 0.58, 0.18) if special else metal
         parts = {
             "pistol": [("Barrel", (0, 0.05, 0.12), (0.1, 0.12, 0.42), body), ("Grip", (0, -0.12, -0.04), (0.09, 0.26, 0.12), grip)],
