@@ -139,6 +139,8 @@ Sequence GamePlayControllerVesmar::IELoadMap(MapDataVesmar* mapData, bool isStar
     loadedScene = -1;
   }
   std::shared_ptr<SceneLoad> load = SceneManager::LoadSceneAsync(mapData->SceneId);
+  // A plain pointer in the wait: g++ 12 destroys a lambda owning a shared_ptr twice when it is
+  // built inside a co_await expression. `load` keeps the request alive meanwhile.
   co_await WaitUntil([raw = load.get()] { return raw->IsDone(); });
   if (!load->Succeeded()) {
     Log::Error("[GamePlay] map scene " + std::to_string(mapData->SceneId) + " failed to load");

@@ -18,7 +18,8 @@ struct Host : Component {
     log.push_back("child");
   }
   Sequence Parent() {
-    co_await Child();
+    auto child = Child();
+    co_await child;
     log.push_back("parent");
   }
 };
