@@ -315,8 +315,12 @@ void PlayerVesmar::OnShotButton(bool isClick) {
   if (attacker) attacker->isAutoAttack = isClick;
 }
 
+bool PlayerVesmar::HasMagazine() const {
+  return CurrentTeam == TeamNextBot::Hider && curWeaponData && !curWeaponData->IsMeele;
+}
+
 void PlayerVesmar::OnReloadButton() {
-  if (!IsAlive() || !isActiving || CurrentTeam != TeamNextBot::Hider || !curWeaponData || !CanReload) return;
+  if (!IsAlive() || !isActiving || !HasMagazine() || !CanReload) return;
   if (curBulletNum >= curWeaponData->BulletNum + numBulletAdds) return;
   Reload();
 }
@@ -472,8 +476,8 @@ void PlayerVesmar::OnAttackEvent() {
 
 void PlayerVesmar::OnEndAttackEvent() {
   isAttacking = false;
-  // Only a Hider's gun has a magazine; a monster's bare hands never reload.
-  if (CurrentTeam == TeamNextBot::Hider && curWeaponData && curBulletNum <= 0) {
+  // Only a Hider's gun has a magazine; a melee weapon and a monster's bare hands never reload.
+  if (HasMagazine() && curBulletNum <= 0) {
     Reload();
   } else if (!attacker || attacker->TimeNextAttack() > kChainedAttackSeconds) {
     AnimateMoveOrIdle();

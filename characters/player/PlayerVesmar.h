@@ -145,6 +145,8 @@ class PlayerVesmar : public CharacterVesmar {
   void AnimateMoveOrIdle();
   void SpawnFullBodyModel();
   void SpawnArmModel(bool isMainAvatar);
+  // A Hider's gun (not a melee weapon, not a monster's hands).
+  bool HasMagazine() const;
   // R on the keyboard: a reload when the magazine is not full.
   void OnReloadButton();
   // Times a reload when no in-match screen does.

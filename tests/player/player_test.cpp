@@ -6,6 +6,9 @@
 #include <glm/geometric.hpp>
 
 #include "characters/model/CharacterAnimationControllerVesmar.h"
+#include "characters/model/CharacterModelVesmar.h"
+#include "characters/weapons/CharacterAttackerVesmar.h"
+#include "match/map/BoxVesmar.h"
 #include "progression/data/DailyQuestDataVesmar.h"
 #include "tests/player/player_match.h"
 
@@ -328,3 +331,96 @@ TEST_F(PlayerKills, KillsCreditTheirTeamsQuestUpToItsGoal) {
   EXPECT_EQ(Preferences().GetInt("DAILY_QUEST_PROGRESS" + seekerQuest.ID, -1), 1);
 }
 }  // namespace
+
+// With the real arm models: the gun fires through the attacker and the arm animation's events.
+class PlayerFires : public PlayerMatch {
+ protected:
+  void SetUp() override {
+    PlayerMatch::SetUp();
+    hider.ArmTemplate = Prefab{"Templates/Characters/HumanArms"};
+    hider.FullBodyTemplate = Prefab{"Templates/Characters/HumanBody"};
+    pistol.ID = "Pistol";
+    pistol.gunName = "Pistol";
+    pistol.gunType = "Pistol";
+    pistol.FullBRunAnimation = "Animations/Pistol";
+    pistol.BulletNum = 12;
+    pistol.FireRate = 0.7f;
+    pistol.ReloadTime = 1.2f;
+    pistol.BulletSpeed = 80;
+    pistol.Damage = 25;
+    pistol.AttackRange = 40;
+    pistol.ArmBulletStartPos = Vector3(0.22f, -0.12f, 0.55f);
+    seeker.ArmTemplate = Prefab{"Templates/Characters/SeekerArms"};
+    seeker.FullBodyTemplate = Prefab{"Templates/Characters/SeekerBody"};
+  }
+  WeaponDataVesmar pistol;
+};
+
+TEST_F(PlayerFires, HeldFireEmptiesTheMagazineAtTheWeaponsRateThenReloads) {
+  // Facing south over open lawn: nothing attackable under the aim, so only the held button fires.
+  player->SetHiderRole(&pistol);
+  Start(LAWN_START, Vector3(0, 180, 0));
+  ASSERT_NE(player->currentArmModel, nullptr);
+  ASSERT_NE(player->attacker, nullptr);
+  EXPECT_EQ(player->curBulletNum, 12);
+
+  std::vector<int> shotFrames;
+  int frame = 0;
+  int last = player->curBulletNum;
+  int reloadFrame = -1, refilledFrame = -1;
+  PlayerInputScriptVesmar hold;
+  hold.Add(PlayerInputStep{.fire = true, .frames = 11 * 60});
+  PlayEach(hold, [&] {
+    ++frame;
+    int now = player->curBulletNum;
+    if (now < last) shotFrames.push_back(frame);
+    if (reloadFrame < 0 && !player->CanReload) reloadFrame = frame;
+    if (reloadFrame >= 0 && refilledFrame < 0 && player->CanReload) refilledFrame = frame;
+    last = now;
+  });
+
+  ASSERT_GE(shotFrames.size(), 13u);  // a full magazine, then the refilled one fires on
+  // Never faster than the weapon allows; later by at most the offset of the attack clip's
+  // "Attack" event, which varies with the random attack variant.
+  for (size_t i = 1; i < 12; ++i) {
+    float gap = (shotFrames[i] - shotFrames[i - 1]) * FRAME;
+    EXPECT_GE(gap, 0.7f - FRAME) << i;
+    EXPECT_LE(gap, 0.7f + 0.2f + 2 * FRAME) << i;
+  }
+  // The last shot of the magazine starts the reload at the end of its attack; with no screen
+  // timing it, the player refills after the weapon's reload time.
+  EXPECT_GT(reloadFrame, shotFrames[11]);
+  EXPECT_LT((reloadFrame - shotFrames[11]) * FRAME, 0.4f);
+  EXPECT_NEAR((refilledFrame - reloadFrame) * FRAME, 1.2f, 2 * FRAME);
+  EXPECT_GE(shotFrames[12], refilledFrame);
+
+  // Released: an attack already under way lands its one shot, then the gun stops.
+  int shots = player->curBulletNum;
+  Frames(40);
+  EXPECT_GE(player->curBulletNum, shots - 1);
+  shots = player->curBulletNum;
+  Frames(90);
+  EXPECT_EQ(player->curBulletNum, shots);
+}
+
+TEST_F(PlayerFires, SeekerStrikesWithItsMonstersBareHands) {
+  // Box_05 of the lawn stands at x = -40.7; the seeker faces it from close by, looking down.
+  StartSeeker(Vector3(-39.4f, 0.1f, -26), FACING_WEST);
+  player->Rotator()->targetVerticalRotate = 40;
+  player->Rotator()->verticalRotator->SetLocalEulerAngles(Vector3(40, 0, 0));
+  ASSERT_NE(player->attacker, nullptr);
+  EXPECT_TRUE(player->currentArmModel->IsMelee());
+  EXPECT_EQ(player->attacker->damage, 40);
+  BoxVesmar* box = nullptr;
+  for (GameObject* root : GetWorld().RootObjects(HOUSE)) {
+    std::vector<BoxVesmar*> boxes;
+    root->GetComponentsInChildren<BoxVesmar>(boxes);
+    for (BoxVesmar* b : boxes)
+      if (b->gameObject->name == "Box_05") box = b;
+  }
+  ASSERT_NE(box, nullptr);
+  ASSERT_FALSE(box->isBroken);
+  Frames(90);  // the claws find the box ahead by themselves
+  EXPECT_TRUE(box->isBroken);
+  EXPECT_TRUE(player->CanReload);  // bare hands never reload
+}
