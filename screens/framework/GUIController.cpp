@@ -2,9 +2,12 @@
 
 #include <vector>
 
+#include "platform/app.h"
 #include "platform/component_registry.h"
 #include "platform/log.h"
 #include "platform/resources.h"
+#include "platform/ui_rect.h"
+#include "platform/virtual_camera.h"
 #include "services/LogEventManager.h"
 
 HIDEOUT_COMPONENT(GUIController) {
@@ -21,14 +24,18 @@ void SendOpenEvent(const std::string& guiName) { LogEventManager::Send("OpenUI_"
 }  // namespace
 
 void GUIController::SetUp() {
+  Application::SetKeepScreenOn(true);
   OnChangeScene();
 }
 
 void GUIController::Start() { HideAllGUI(); }
 
 void GUIController::OnChangeScene() {
-  // Screens draw as overlays; the camera is kept for screens that project world points.
-  mainCamera = GetWorld().Find("MainCamera");
+  GameObject* cam = GetWorld().Find("MainCamera");
+  mainCamera = cam ? cam->GetComponent<CameraLens>() : nullptr;
+  for (auto& [name, gui] : listGuis)
+    if (gui && !gui->gameObject->IsDestroyed())
+      if (Canvas* canvas = gui->MainCanvas()) canvas->worldCamera = mainCamera;
 }
 
 BaseGUI* GUIController::GetGUI(const std::string& guiName) {
@@ -46,6 +53,7 @@ BaseGUI* GUIController::GetGUI(const std::string& guiName) {
     return nullptr;
   }
   go->name = guiName;
+  if (Canvas* canvas = gui->MainCanvas()) canvas->worldCamera = mainCamera;
   listGuis[guiName] = gui;
   return gui;
 }

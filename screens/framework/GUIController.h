@@ -9,10 +9,12 @@
 #include "screens/framework/BaseGUI.h"
 #include "screens/framework/GUINamesVesmar.h"
 
+class CameraLens;
+
 class GUIController : public Singleton<GUIController> {
  public:
   std::map<std::string, BaseGUI*> listGuis;  // every screen loaded so far, by name
-  GameObject* mainCamera = nullptr;          // the scene's main camera object
+  CameraLens* mainCamera = nullptr;          // the scene's main camera, every screen canvas's world camera
   std::string UIPath = "GUI/";               // resources path prefix of the screen templates
 
   // Logs "[GuiController] Open gui: <name>", sends "OpenUI_<name>", then opens the screen with no
@@ -28,7 +30,8 @@ class GUIController : public Singleton<GUIController> {
   template <class T> T* GetGUI(const std::string& guiName) { return dynamic_cast<T*>(GetGUI(guiName)); }
   // Closes every loaded screen.
   void HideAllGUI();
-  // Takes the scene's current main camera (the object named "MainCamera").
+  // Takes the scene's current main camera (the lens of the object named "MainCamera") and makes
+  // it the world camera of every loaded screen's canvas.
   void OnChangeScene();
   // Keeps the screen from dimming for the whole run, then OnChangeScene().
   void SetUp() override;

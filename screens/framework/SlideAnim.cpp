@@ -5,25 +5,14 @@
 #include "platform/component_registry.h"
 #include "platform/log.h"
 #include "platform/ui_rect.h"
+#include "runtime/ui_anim/EaseField.h"
 
-namespace {
-std::string EaseReaderError(const Json& j, Ease& out) {
-  std::string name;
-  if (!engine::ReadValue<std::string>(j, name).empty() || !ParseEase(name, out))
-    return "expected an easing name such as \"OutBack\"";
-  return {};
-}
-}  // namespace
 
 HIDEOUT_COMPONENT(SlideAnim) {
   type.Field("openDirection", &SlideAnim::openDirection);
   type.Field("closeDirection", &SlideAnim::closeDirection);
-  type.CustomField("openEase", [](Component* c, const Json& j, LoadContext&) {
-    return EaseReaderError(j, static_cast<SlideAnim*>(c)->openEase);
-  });
-  type.CustomField("closeEase", [](Component* c, const Json& j, LoadContext&) {
-    return EaseReaderError(j, static_cast<SlideAnim*>(c)->closeEase);
-  });
+  EaseField(type, "openEase", &SlideAnim::openEase);
+  EaseField(type, "closeEase", &SlideAnim::closeEase);
   type.Field("rootMotion", &SlideAnim::rootMotion);
   type.Field("timeMove", &SlideAnim::timeMove);
 }
@@ -33,12 +22,15 @@ SlideAnim::SlideAnim() {
   tweenId = "SlideAnim#" + std::to_string(++serial);
 }
 
-void SlideAnim::Awake() {
+void SlideAnim::Awake() { CaptureRest(); }
+
+void SlideAnim::CaptureRest() {
+  if (restCaptured) return;
   if (!rootMotion) rootMotion = GetComponent<RectTransform>();
-  if (rootMotion) {
-    Vector2 p = rootMotion->AnchoredPosition();
-    rootAnchorPosition = Vector3(p.x, p.y, 0);
-  }
+  if (!rootMotion) return;
+  restCaptured = true;
+  Vector2 p = rootMotion->AnchoredPosition();
+  rootAnchorPosition = Vector3(p.x, p.y, 0);
 }
 
 void SlideAnim::OnDestroy() { Tweens::Kill(TweenId()); }
@@ -72,9 +64,11 @@ void SlideAnim::Move(Vector2 from, Vector2 to, Ease ease, std::function<void()> 
 }
 
 void SlideAnim::Open(std::function<void()> finish) {
+  CaptureRest();
   Move(GetPosition(openDirection), Vector2(rootAnchorPosition.x, rootAnchorPosition.y), openEase, std::move(finish));
 }
 
 void SlideAnim::Close(std::function<void()> finish) {
+  CaptureRest();
   Move(Vector2(rootAnchorPosition.x, rootAnchorPosition.y), GetPosition(closeDirection), closeEase, std::move(finish));
 }

@@ -21,6 +21,7 @@ class SlideAnim : public GUIAnim {
   RectTransform* rootMotion = nullptr;  // the moving content
   float timeMove = 0.5f;                // seconds per move
   Vector3 rootAnchorPosition{0, 0, 0};  // the content's resting anchored position, taken when created
+                                        // (or at the first move, for a screen closed before it was shown)
 
   void Open(std::function<void()> finish) override;
   void Close(std::function<void()> finish) override;
@@ -37,4 +38,6 @@ class SlideAnim : public GUIAnim {
   const std::string& TweenId() const { return tweenId; }
   std::string tweenId;
   void Move(Vector2 from, Vector2 to, Ease ease, std::function<void()> finish);
+  void CaptureRest();
+  bool restCaptured = false;
 };

@@ -1,0 +1,99 @@
+#include "screens/placeholder/PlaceholderHomeGUI.h"
+
+#include <string>
+
+#include "match/controller/GamePlayControllerVesmar.h"
+#include "platform/component_registry.h"
+#include "platform/ui.h"
+#include "progression/data/ListDataVesmar.h"
+#include "progression/data/MapDataVesmar.h"
+#include "progression/store/DataManagerVesmar.h"
+#include "runtime/audio/AudioManager.h"
+#include "screens/framework/GUIController.h"
+
+HIDEOUT_COMPONENT(PlaceholderHomeGUI) { PlaceholderHomeGUI::RegisterFields(type); }
+
+void PlaceholderHomeGUI::RegisterFields(ComponentType& type) {
+  PlainGUI::RegisterFields(type);
+  type.Field("mapNameText", &PlaceholderHomeGUI::mapNameText);
+  type.Field("coinText", &PlaceholderHomeGUI::coinText);
+  type.Field("playButton", &PlaceholderHomeGUI::playButton);
+  type.Field("nextMapButton", &PlaceholderHomeGUI::nextMapButton);
+}
+
+namespace {
+const std::vector<MapDataVesmar*>* Maps() {
+  DataManagerVesmar* data = DataManagerVesmar::Ins();
+  if (!data || !data->IsLoadedLevelData || !data->GetListMapData()) return nullptr;
+  return &data->GetListMapData()->Datas;
+}
+bool Playable(const MapDataVesmar* map) {
+  DataManagerVesmar* data = DataManagerVesmar::Ins();
+  return map && data && data->IsUnlockMap(map);
+}
+}  // namespace
+
+void PlaceholderHomeGUI::SetUp() {
+  PlainGUI::SetUp();
+  if (playButton) playButton->onClick.AddListener([this] { OnPlayButtonClick(); });
+  if (nextMapButton) nextMapButton->onClick.AddListener([this] { SelectNextMap(); });
+  if (DataManagerVesmar* data = DataManagerVesmar::Ins()) coinToken = data->OnCoinChange.Add([this] { ShowCoins(); });
+}
+
+void PlaceholderHomeGUI::OnDestroy() {
+  if (DataManagerVesmar* data = DataManagerVesmar::Ins(); data && coinToken) data->OnCoinChange.Remove(coinToken);
+}
+
+MapDataVesmar* PlaceholderHomeGUI::SelectedMap() const {
+  const auto* maps = Maps();
+  if (!maps || selectedMap < 0 || selectedMap >= static_cast<int>(maps->size())) return nullptr;
+  return (*maps)[selectedMap];
+}
+
+void PlaceholderHomeGUI::Open(const GUIParams& initParams, std::function<void()> finish) {
+  PlainGUI::Open(initParams, std::move(finish));
+  if (!SelectedMap()) {
+    selectedMap = -1;
+    SelectNextMap();
+  }
+  ShowMap();
+  ShowCoins();
+  if (AudioManager* audio = AudioManager::Ins()) audio->ChangeBGMusic(bgAudioClip);
+}
+
+void PlaceholderHomeGUI::Close(std::function<void()> finish) { PlainGUI::Close(std::move(finish)); }
+
+void PlaceholderHomeGUI::SelectNextMap() {
+  const auto* maps = Maps();
+  if (!maps || maps->empty()) return;
+  const int n = static_cast<int>(maps->size());
+  for (int step = 1; step <= n; ++step) {
+    int i = ((selectedMap < 0 ? -1 : selectedMap) + step) % n;
+    if (Playable((*maps)[i])) {
+      selectedMap = i;
+      break;
+    }
+  }
+  ShowMap();
+}
+
+void PlaceholderHomeGUI::ShowMap() {
+  if (!mapNameText) return;
+  MapDataVesmar* map = SelectedMap();
+  mapNameText->SetText(map ? map->ID : "Loading maps...");
+}
+
+void PlaceholderHomeGUI::ShowCoins() {
+  if (!coinText) return;
+  DataManagerVesmar* data = DataManagerVesmar::Ins();
+  coinText->SetText(data ? std::to_string(data->Coin()) : "0");
+}
+
+void PlaceholderHomeGUI::OnPlayButtonClick() {
+  MapDataVesmar* map = SelectedMap();
+  GamePlayControllerVesmar* controller = GamePlayControllerVesmar::Ins();
+  if (!map || !controller) return;
+  if (GUIController* gui = GUIController::Ins()) gui->HideGUI(ScreenName());
+  else Close();
+  controller->LoadLevel(map, false, false);
+}
