@@ -137,8 +137,9 @@ void DevOverlayBuild(UiDrawList& list) {
   std::string details = "objects " + std::to_string(GetWorld().ObjectCount()) + "  widgets " +
                         std::to_string(ui.graphics) + "  ui batches " + std::to_string(ui.batches);
   if (g_mode == DevOverlayMode::Wireframe) details += "\ncolliders " + std::to_string(Physics::AllColliders().size());
-  float top = UiScreen::Height() - 8;
-  UiDrawRect(list, {8, top - 78, 330, 72}, Color(0, 0, 0, 0.6f));
+  // Bottom-left corner: the screens keep their titles and counters along the top.
+  float top = 8 + 72;
+  UiDrawRect(list, {8, 8, 360, 72}, Color(0, 0, 0, 0.6f));
   std::string shown = fps.Shown().empty() ? "FPS: -" : fps.Shown();
   UiDrawText(list, shown, {16, top - 6}, 16, fps.Shown().empty() ? Color(1, 1, 1, 1) : fps.ShownColor(), true);
   UiDrawText(list, details, {160, top - 6}, 13, Color(0.9f, 0.9f, 0.9f, 1));
