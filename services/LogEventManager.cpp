@@ -73,7 +73,7 @@ void LogEventManager::LogAnalyticsEvent(const std::string& eventName, std::vecto
   Queue({eventName, std::move(parameters)}, true);
 }
 
-void LogEventManager::LogAnalyticsEvent(const std::string& eventName, const AnalyticsParameter& parameter) {
+void LogEventManager::LogOne(const std::string& eventName, const AnalyticsParameter& parameter) {
   Queue({eventName, {parameter}}, false);
 }
 

@@ -2,6 +2,7 @@
 // The game's one gateway to analytics. Every event name is sanitised, and every event is held
 // until the remote configuration has been fetched (the analytics service runs from then on);
 // held events go out in the frame the fetch completes. Also switches the game's log output.
+#include <concepts>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,7 +32,11 @@ class LogEventManager : public ServiceSingleton<LogEventManager> {
   void LogAnalyticsEvent(const std::string& eventName);
   // Writes "LogEvent <name> <parameters>" when sent.
   void LogAnalyticsEvent(const std::string& eventName, std::vector<AnalyticsParameter> parameters);
-  void LogAnalyticsEvent(const std::string& eventName, const AnalyticsParameter& parameter);
+  // (A template, so a braced list of parameters always picks the list form above.)
+  template <class P> requires std::same_as<P, AnalyticsParameter>
+  void LogAnalyticsEvent(const std::string& eventName, const P& parameter) {
+    LogOne(eventName, parameter);
+  }
   // Runs of characters other than [0-9a-zA-Z] become one "_", then the name is lower-cased.
   static std::string NormalizeEventName(const std::string& eventName);
   // Runs finish once the remote configuration has been fetched (at once when it has).
@@ -55,6 +60,7 @@ class LogEventManager : public ServiceSingleton<LogEventManager> {
   static void Send(const std::string& eventName, std::vector<AnalyticsParameter> parameters = {});
 
  private:
+  void LogOne(const std::string& eventName, const AnalyticsParameter& parameter);
   void Queue(AnalyticsEvent event, bool logLine);
   Sequence FlushWhenReady();
   bool Ready() const;

@@ -125,12 +125,15 @@ DataAsset* TakeLoaded(const std::string& path, const std::shared_ptr<ResourceReq
 
 // Each asset is loaded asynchronously and waited for frame by frame, one at a time, in the
 // catalogue's order; a missing asset leaves its field null or appends a null entry.
-#define HIDEOUT_AWAIT_ASSET(path, out)                                 \
-  do {                                                                 \
-    const std::string assetPath_ = (path);                             \
-    auto request_ = LoadJsonAsync(assetPath_);                         \
-    if (!request_->IsDone()) co_await WaitUntil([request_] { return request_->IsDone(); }); \
-    (out) = TakeLoaded(assetPath_, request_);                          \
+// (The request is polled through a plain pointer: a lambda owning a shared_ptr inside a co_await
+// expression is destroyed twice by g++ 12.)
+#define HIDEOUT_AWAIT_ASSET(path, out)                     \
+  do {                                                     \
+    const std::string assetPath_ = (path);                 \
+    std::shared_ptr<ResourceRequest> request_ = LoadJsonAsync(assetPath_); \
+    ResourceRequest* pending_ = request_.get();            \
+    while (!pending_->IsDone()) co_await NextFrame();      \
+    (out) = TakeLoaded(assetPath_, request_);              \
   } while (0)
 
 Sequence DataManagerVesmar::LoadSequence() {

@@ -1,0 +1,218 @@
+// The stand-in service managers: event names and holding, the offline remote fetch, ads that
+// never fill, and the reminder registry.
+#include "platform/preferences.h"
+#include "platform/time.h"
+#include "services/AdManager.h"
+#include "services/AlarmManager.h"
+#include "tests/progression/progression_fixture.h"
+
+using namespace progression_test;
+using namespace std::chrono_literals;
+
+namespace {
+
+class ServicesTest : public ProgressionTest {
+ protected:
+  RemoteConfigManager* MakeRemote(std::vector<RemoteConfigData> data) {
+    GameObject* go = GetWorld().CreateObject("RemoteConfigManager");
+    go->SetActive(false);
+    auto* remote = go->AddComponent<RemoteConfigManager>();
+    remote->RemoteData = std::move(data);
+    go->SetActive(true);
+    return remote;
+  }
+  AdManager* MakeAds() {
+    GameObject* go = GetWorld().CreateObject("AdManager");
+    go->SetActive(false);
+    auto* ads = go->AddComponent<AdManager>();
+    ads->androidSetting.TimeBetweenShowFull = 15;
+    go->SetActive(true);
+    return ads;
+  }
+  // Steps real time until the remote fetch is over (fails after 10 s of frames).
+  void UntilFetched(RemoteConfigManager* remote) {
+    for (int i = 0; i < 600 && !remote->IsFetchComplete(); ++i) Frames(1);
+    ASSERT_TRUE(remote->IsFetchComplete());
+  }
+};
+
+TEST_F(ServicesTest, EventNamesAreSanitised) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"OpenUI_HomeGUI", "openui_homegui"},
+      {"Booster_Package_GameplayPopup_Button", "booster_package_gameplaypopup_button"},
+      {"Level", "level"},
+      {"show_rewarded_ads", "show_rewarded_ads"},
+      {"  spin -- wheel!! ", "_spin_wheel_"},
+      {"Café au lait", "caf_au_lait"},
+  };
+  for (auto [in, out] : cases) EXPECT_EQ(LogEventManager::NormalizeEventName(in), out) << in;
+}
+
+TEST_F(ServicesTest, EventsWaitForTheFetchThenGoOutInOrder) {
+  auto* events = MakeAnalytics();
+  auto* remote = MakeRemote({});
+  events->LogAnalyticsEvent("Level", {{"state", "start"}, {"map", "House"}});
+  events->OnCallShowRewardedVideoAds(false, "spin");
+  Frames(5);
+  EXPECT_TRUE(AnalyticsService::Sent().empty());
+  ASSERT_EQ(events->HeldEvents().size(), 2u);
+
+  MakeAds();  // advertising lets the service start a second of real time after it is up
+  long fetchedFrame = -1, sentFrame = -1;
+  for (int i = 0; i < 600 && sentFrame < 0; ++i) {
+    Frames(1);
+    if (fetchedFrame < 0 && remote->IsFetchComplete()) fetchedFrame = i;
+    if (!AnalyticsService::Sent().empty()) sentFrame = i;
+  }
+  EXPECT_EQ(sentFrame, fetchedFrame);
+  ASSERT_EQ(AnalyticsService::Sent().size(), 2u);
+  const AnalyticsEvent& level = AnalyticsService::Sent()[0];
+  EXPECT_EQ(level.name, "level");
+  EXPECT_EQ(level.Find("map")->Text(), "House");
+  const AnalyticsEvent& ads = AnalyticsService::Sent()[1];
+  EXPECT_EQ(ads.Find("has_ads")->Text(), "False");
+  EXPECT_EQ(ads.Find("placement")->Text(), "spin");
+  EXPECT_TRUE(AnalyticsService::CollectionEnabled());
+
+  events->OnRewardedVideoNumReach(3);  // after the fetch: at once
+  ASSERT_EQ(AnalyticsService::Sent().size(), 3u);
+  EXPECT_EQ(AnalyticsService::Sent()[2].Find("ImpdauPassed")->Text(), "3");  // parameter names keep their case
+}
+
+TEST_F(ServicesTest, OfflineFetchStoresTheValuesItHas) {
+  std::vector<RemoteConfigData> authored = {
+      {"flag", RemoteConfigDataType::Bool, "false"},
+      {"count", RemoteConfigDataType::Int, "4294967298"},
+      {"spread", RemoteConfigDataType::Float, "0.25"},
+      {"text", RemoteConfigDataType::String, "a\r\nb"},
+  };
+  MakeAds();
+  auto* remote = MakeRemote(authored);
+  int raised = 0;
+  remote->OnFetchComplete.Add([&] { ++raised; });
+  UntilFetched(remote);
+  EXPECT_EQ(raised, 1);
+  EXPECT_EQ(Preferences().GetInt("RemoteConfigData_flag", -1), 0);
+  EXPECT_EQ(remote->RemoteData[0].Data, "False");
+  EXPECT_EQ(remote->GetInt(1), 2);  // a value beyond 32 bits keeps its low 32 bits
+  EXPECT_EQ(Preferences().GetInt("RemoteConfigData_count", -1), 2);
+  EXPECT_FLOAT_EQ(Preferences().GetFloat("RemoteConfigData_spread", -1), 0.25f);
+  EXPECT_EQ(remote->RemoteData[3].Data, "a\nb");
+
+  // The next start reads the stored values before any fetch.
+  Restart();
+  Preferences().SetFloat("RemoteConfigData_spread", 0.5f);
+  remote = MakeRemote(authored);
+  EXPECT_EQ(remote->GetBool(0), false);
+  EXPECT_FLOAT_EQ(*remote->GetFloat(2), 0.5f);
+  EXPECT_EQ(RemoteConfigManager::ReadFloat(7, -1.0f), -1.0f);  // out of range: the fallback
+}
+
+TEST_F(ServicesTest, AdsNeverFillAndAnswerAtOnce) {
+  auto* ads = MakeAds();
+  EXPECT_TRUE(ads->IsAdsInited);
+  EXPECT_FALSE(ads->IsRewardVideoAvailable());
+  EXPECT_FALSE(ads->HaveShowFull());
+  // First start: the built-in rules are in force and stored.
+  EXPECT_EQ(AdsRemoteSetting::FromJson(Preferences().GetString("AdsSetting"))->TimeBetweenShowFull, 15);
+
+  int first = 0, second = 0;
+  ads->ShowFull("win", [&] { ++first; });
+  ads->ShowFull("lose", [&] { ++second; });  // the same frame: only the later callback runs
+  EXPECT_EQ(second, 0);
+  Frames(2);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 1);
+
+  std::optional<bool> rewarded;
+  ads->ShowRewardedVideo("revive", [&](bool earned) { rewarded = earned; });
+  EXPECT_EQ(rewarded, false);  // before the call returns
+
+  bool openDone = false;
+  ads->ShowAppOpen(0, [&] { openDone = true; });
+  EXPECT_TRUE(openDone);
+  EXPECT_FALSE(ads->CanInitAnalytics);
+  Frames(70);  // one second of real time after the network is up
+  EXPECT_TRUE(ads->CanInitAnalytics);
+}
+
+TEST_F(ServicesTest, RemoteAdRulesReplaceOnlyWhatTheyName) {
+  struct Case { const char* remote; int timeBetween; int maxClickFull; };
+  for (const Case& c : {Case{"O", 15, 3}, Case{R"({"TimeBetweenShowFull": 40})", 40, 3},
+                        Case{"{broken", 15, 3}}) {
+    SetPreferences(nullptr);
+    Restart();
+    auto* ads = MakeAds();
+    auto* remote = MakeRemote({});
+    remote->SetDefault(ads->adsRemoteKey, c.remote);
+    ads->OnRemoteConfigReady();
+    EXPECT_EQ(ads->curSetting.TimeBetweenShowFull, c.timeBetween) << c.remote;
+    EXPECT_EQ(ads->curSetting.MaxClickFull, c.maxClickFull) << c.remote;
+    EXPECT_TRUE(ads->ShowedFirstOpen());  // no app-open ad will come
+  }
+}
+
+TEST_F(ServicesTest, InterstitialSpacingRunsOnGameTime) {
+  auto* ads = MakeAds();
+  EXPECT_TRUE(ads->CanShowFull());  // the first one is allowed at once
+  ads->lastTimeShowFull = static_cast<float>(Time::GameTime());
+  Frames(60 * 14);
+  EXPECT_FALSE(ads->CanShowFull());
+  Frames(61);
+  EXPECT_TRUE(ads->CanShowFull());
+}
+
+class AlarmTest : public ServicesTest {
+ protected:
+  void SetUp() override {
+    ServicesTest::SetUp();
+    Alarm::Forget();
+    LocalNotifications::ClearAll();
+  }
+  AlarmManager* MakeAlarms() {
+    GameObject* go = GetWorld().CreateObject("AlarmManager");
+    go->SetActive(false);
+    auto* alarms = go->AddComponent<AlarmManager>();
+    alarms->NotificationSettings.settings = {{"Morning", 10, 0}, {"Evening", 20, 0}};
+    go->SetActive(true);
+    return alarms;
+  }
+};
+
+TEST_F(AlarmTest, AStartSchedulesTheNextThirtyOneDays) {
+  clock_->Set(LocalTime(2026, 3, 10, 15));
+  MakeAlarms();
+  Frames(200);
+  const auto& scheduled = LocalNotifications::Scheduled();
+  ASSERT_EQ(scheduled.size(), 61u);  // today's 20:00, then both times on each of 30 days
+  for (size_t i = 0; i < scheduled.size(); ++i) EXPECT_EQ(scheduled[i].id, static_cast<int>(i));
+  EXPECT_EQ(scheduled[0].message, "\u23F0 Evening \u23F0");
+  EXPECT_EQ(scheduled[1].message, "\u2B50 Morning \u2B50");
+  EXPECT_NEAR(scheduled[0].delaySeconds, 5 * 3600, 1);
+  EXPECT_EQ(scheduled[0].title, "Hideout");
+  EXPECT_EQ(scheduled[0].channel, "default");
+  EXPECT_EQ(Alarm::AlarmCount(), 61);
+}
+
+TEST_F(AlarmTest, IdentifiersAreReusedAndStaleKeysCancelNothing) {
+  const DateTime later = DateTime::FromTimePoint(clock_->Now() + 2h);
+  Alarm::Register("a", "t", "m", later, false);
+  Alarm::Register("b", "t", "m", later, false);
+  Alarm::Register("c", "t", "m", later, false);
+  Alarm::Unregister("b");
+  Alarm::Register("d", "t", "m", later, false);
+  EXPECT_EQ(Preferences().GetInt("ALARM_d", -1), 1);  // the freed identifier
+  Alarm::Register("past", "t", "m", DateTime::FromTimePoint(clock_->Now() - 1h), false);
+  EXPECT_FALSE(Preferences().HasKey("ALARM_past"));
+
+  // A new run clears everything; a key of the old run must not cancel a new notification.
+  Alarm::Forget();
+  Alarm::AllUnregister();
+  Alarm::Register("x", "t", "m", later, false);  // takes identifier 0, as "a" had
+  Alarm::Register("a", "t", "m", later, false);
+  ASSERT_EQ(LocalNotifications::Scheduled().size(), 2u);
+  EXPECT_EQ(Preferences().GetInt("ALARM_x", -1), 0);
+  EXPECT_EQ(Preferences().GetInt("ALARM_a", -1), 1);
+}
+
+}  // namespace
