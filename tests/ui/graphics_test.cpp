@@ -2,6 +2,7 @@
 // wrapping and best fit, and the frame-rate readout.
 #include <cmath>
 
+#include "platform/ui_particles.h"
 #include "runtime/ui_helpers/AutoSizeCamera.h"
 #include "runtime/ui_helpers/FpsLogger.h"
 #include "tests/ui/ui_test_support.h"
@@ -232,4 +233,86 @@ TEST(AutoSizeCameraTest, WidensTheViewOnScreensTallerThanTheDesign) {
   AutoSizeCamera c;
   EXPECT_NEAR(c.FactorFor({1920, 1080}), 1, 1e-5f);
   EXPECT_NEAR(c.FactorFor({1440, 1080}), (1080.0f / 1440) / (1080.0f / 1920), 1e-5f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The draw list
+
+TEST_F(UiTest, GroupsFadeAndMasksClipWhatIsDrawnAndTouched) {
+  GameObject* canvas = MakeCanvas();
+  GameObject* faded = Box(canvas, "Faded", {-300, 0}, {100, 100});
+  faded->AddComponent<CanvasGroup>()->alpha = 0.5f;
+  GameObject* inner = Box(faded, "Inner", {0, 0}, {50, 50});
+  inner->AddComponent<Image>()->color = {1, 1, 1, 0.5f};
+
+  GameObject* view = Widget(canvas, "View", {0, 0}, {0, 0}, {0, 0}, {600, 300}, {100, 100});
+  view->AddComponent<RectMask2D>();
+  int clicks = 0;
+  // Half of this button sticks out of the view on the right.
+  MakeButton(view, "Half", {50, 0}, {100, 100}, &clicks);
+
+  UiDrawList list;
+  UserInterface::Build(list);
+  ASSERT_EQ(list.batches.size(), 2u);
+  EXPECT_EQ(list.batches[0].vertices.front().a, 64);  // 0.5 x 0.5
+  EXPECT_FALSE(list.batches[0].clip);
+  ASSERT_TRUE(list.batches[1].clip);
+  ExpectRectNear(list.batches[1].clipRect, {600, 300, 100, 100});
+  // The part outside the view is not drawn there and takes no finger.
+  Tap(0, {740, 350});
+  EXPECT_EQ(clicks, 0);
+  Tap(0, {690, 350});
+  EXPECT_EQ(clicks, 1);
+  // A fully transparent group draws nothing at all.
+  faded->GetComponent<CanvasGroup>()->alpha = 0;
+  UserInterface::Build(list);
+  EXPECT_EQ(list.batches.size(), 1u);
+}
+
+TEST_F(UiTest, ANestedCanvasWithItsOwnOrderDrawsAboveHigherSiblings) {
+  GameObject* low = MakeCanvas({1280, 720}, 1, 0);
+  GameObject* high = MakeCanvas({1280, 720}, 1, 5);
+  auto* popupCanvas = Box(low, "Popup", {0, 0}, {100, 100})->AddComponent<Canvas>();
+  popupCanvas->overrideSorting = true;
+  popupCanvas->sortOrder = 9;
+  popupCanvas->gameObject->AddComponent<Image>()->color = {1, 0, 0, 1};
+  Box(high, "Cover", {0, 0}, {300, 300})->AddComponent<Image>()->color = {0, 0, 1, 1};
+  EXPECT_EQ(UserInterface::CanvasesInOrder(),
+            (std::vector<Canvas*>{low->GetComponent<Canvas>(), high->GetComponent<Canvas>(), popupCanvas}));
+  UiDrawList list;
+  UserInterface::Build(list);
+  ASSERT_FALSE(list.batches.empty());
+  const UiVertex& last = list.batches.back().vertices.back();
+  EXPECT_EQ(last.r, 255);
+  EXPECT_EQ(last.b, 0);
+  EXPECT_EQ(EventSystem::RaycastTop({640, 360}), popupCanvas->gameObject);
+}
+
+TEST_F(UiTest, UiParticlesBurstAndFadeOnRealTimeWhileTheGameIsPaused) {
+  GameObject* canvas = MakeCanvas();
+  auto* fx = Box(canvas, "Coins", {0, 0}, {10, 10})->AddComponent<UiParticleEffect>();
+  fx->burst = 12;
+  fx->lifetime = 0.5f;
+  fx->endColor = {1, 1, 1, 0};
+  Time::SetTimeScale(0);
+  fx->Play();
+  EXPECT_EQ(fx->ParticleCount(), 12u);
+  Frame();
+  UiMesh mesh;
+  fx->PopulateMesh(mesh);
+  EXPECT_EQ(mesh.vertices.size(), 12u * 6u);
+  EXPECT_LT(mesh.vertices[0].a, 255);  // already fading
+  for (int i = 0; i < 40; ++i) Frame();
+  EXPECT_EQ(fx->ParticleCount(), 0u);
+  EXPECT_FALSE(fx->IsPlaying());
+  Time::SetTimeScale(1);
+  // A looping stream keeps emitting until stopped.
+  fx->burst = 0;
+  fx->rate = 60;
+  fx->loop = true;
+  fx->Play();
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_GT(fx->ParticleCount(), 10u);
+  fx->Stop(true);
+  EXPECT_EQ(fx->ParticleCount(), 0u);
 }
