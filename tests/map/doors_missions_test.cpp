@@ -2,7 +2,9 @@
 #include "match/map/DoorVesmar.h"
 #include "match/map/MapMissionControllerVesmar.h"
 #include "platform/render_components.h"
+#include "progression/data/MapDataVesmar.h"
 #include "progression/data/MissionDataVesmar.h"
+#include "services/LogEventManager.h"
 #include "tests/map/map_world.h"
 
 namespace {
@@ -139,5 +141,77 @@ TEST_F(Missions, MoreObjectsThanPointsFillEveryPointOnceAndReportTheContent) {
   EXPECT_NE(map->MissionObjects()[0]->transform->Parent(), map->MissionObjects()[1]->transform->Parent());
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("4 mission objects asked, 2 mission points"), std::string::npos);
+}
+}  // namespace
+
+namespace {
+// Map missions counted by the match controller into the store, on a map record of the test's own.
+class MapMissions : public MapWorld {
+ protected:
+  void SetUp() override {
+    MapWorld::SetUp();
+    analytics = GetWorld().CreateObject("Analytics")->AddComponent<LogEventManager>();
+    record.ID = "TestMap";
+    record.SceneId = -1;  // no scene to open: only the record matters here
+    record.Missions = {{MapMissionTypeVesmar::Kill, CountTypeVesmar::Multi, 2},
+                       {MapMissionTypeVesmar::Survive, CountTypeVesmar::Once, 3},
+                       {MapMissionTypeVesmar::Kill, CountTypeVesmar::Multi, 1}};
+  }
+  void Enter(bool isTry) {
+    controller->LoadLevel(&record, /*isStartLoad=*/true, isTry);
+    ASSERT_EQ(controller->CurrentMapData(), &record);
+  }
+  int Completions() const {
+    int n = 0;
+    for (const AnalyticsEvent& e : analytics->HeldEvents()) n += e.name == "mission_complete";
+    return n;
+  }
+  MapDataVesmar record;
+  LogEventManager* analytics = nullptr;
+};
+
+TEST_F(MapMissions, OnlyTheFirstMissionOfATypeCountsAndCompletesOnce) {
+  Enter(false);
+  for (int i = 0; i < 4; ++i) controller->OnMapMissionProgress(MapMissionTypeVesmar::Kill);
+  EXPECT_EQ(store->GetMapMissionNum(&record, 0), 2);  // stops at completion
+  EXPECT_TRUE(store->IsMapMissionComplete(&record, 0));
+  EXPECT_EQ(store->GetMapMissionNum(&record, 2), 0);  // the second Kill mission never advances
+  EXPECT_FALSE(store->IsMapMissionComplete(&record, 2));
+  EXPECT_EQ(Completions(), 1);
+  const AnalyticsEvent* e = nullptr;
+  for (const AnalyticsEvent& h : analytics->HeldEvents())
+    if (h.name == "mission_complete") e = &h;
+  ASSERT_NE(e, nullptr);
+  ASSERT_NE(e->Find("map"), nullptr);
+  EXPECT_EQ(e->Find("map")->Text(), "TestMap");
+  ASSERT_NE(e->Find("mission"), nullptr);
+  EXPECT_EQ(e->Find("mission")->Text(), "0");
+  // A type with no mission on the map is ignored.
+  controller->OnMapMissionProgress(MapMissionTypeVesmar::Jump);
+  EXPECT_EQ(Completions(), 1);
+}
+
+TEST_F(MapMissions, TrialLevelsCountNothing) {
+  Enter(true);
+  for (auto type : {MapMissionTypeVesmar::Kill, MapMissionTypeVesmar::Survive, MapMissionTypeVesmar::Kill})
+    controller->OnMapMissionProgress(type);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(store->GetMapMissionNum(&record, i), 0);
+  EXPECT_EQ(Completions(), 0);
+}
+}  // namespace
+
+namespace {
+TEST_F(MapMissions, AHiderMatchRestartsUnfinishedOnceMissionsAndASeekerMatchKeepsThem) {
+  Enter(false);
+  controller->player = player;
+  controller->SetCurrentMap(MakeMap(0, 0, 5));
+  store->SetupMapMissionNum(&record, 0, 1);  // Kill, Multi
+  store->SetupMapMissionNum(&record, 1, 2);  // Survive, Once
+  controller->ChooseSeekerRole(nullptr, GameModeNextBot::Normal);
+  EXPECT_EQ(store->GetMapMissionNum(&record, 0), 1);
+  EXPECT_EQ(store->GetMapMissionNum(&record, 1), 2);
+  controller->ChooseHiderRole(weapons.listWeapon[0], GameModeNextBot::Normal);
+  EXPECT_EQ(store->GetMapMissionNum(&record, 0), 1);
+  EXPECT_EQ(store->GetMapMissionNum(&record, 1), 0);
 }
 }  // namespace
