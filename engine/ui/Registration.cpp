@@ -31,6 +31,32 @@ std::string ReadAnchor(const Json& j, TextAnchor& out) {
   return "expected 0..8 or an anchor name such as \"MiddleCenter\"";
 }
 
+// An enumeration given by number or by one of its names (index = value).
+template <class E, size_t N>
+std::string ReadNamedEnum(const Json& j, E& out, const char* const (&names)[N]) {
+  if (j.is_number_integer()) {
+    int v = j.get<int>();
+    for (size_t i = 0; i < N; ++i)
+      if (names[i][0] && static_cast<int>(i) == v) {
+        out = static_cast<E>(v);
+        return {};
+      }
+  } else if (j.is_string()) {
+    std::string s = j.get<std::string>();
+    for (size_t i = 0; i < N; ++i)
+      if (names[i][0] && s == names[i]) {
+        out = static_cast<E>(i);
+        return {};
+      }
+  }
+  std::string known;
+  for (size_t i = 0; i < N; ++i)
+    if (names[i][0]) known += (known.empty() ? "" : ", ") + std::to_string(i) + " " + names[i];
+  return "expected one of " + known;
+}
+const char* const kImageTypes[] = {"Simple", "Sliced", "Tiled", "Filled"};
+const char* const kFillMethods[] = {"Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"};
+
 std::string ReadSprite(const Json& j, SpritePtr& out) {
   if (j.is_null()) {
     out = nullptr;
@@ -109,10 +135,15 @@ void Image::RegisterFields(ComponentType& type) {
   type.CustomField("sprite", [](Component* c, const Json& j, LoadContext&) {
     return ReadSprite(j, static_cast<Image*>(c)->sprite);
   });
-  type.Field("imageType", &Image::type);  // "type" names the component in content
+  // "type" names the component in content, so the image's type is authored as imageType.
+  type.CustomField("imageType", [](Component* c, const Json& j, LoadContext&) {
+    return ReadNamedEnum(j, static_cast<Image*>(c)->type, kImageTypes);
+  });
   type.Field("preserveAspect", &Image::preserveAspect);
   type.Field("fillCenter", &Image::fillCenter);
-  type.Field("fillMethod", &Image::fillMethod);
+  type.CustomField("fillMethod", [](Component* c, const Json& j, LoadContext&) {
+    return ReadNamedEnum(j, static_cast<Image*>(c)->fillMethod, kFillMethods);
+  });
   type.Field("fillOrigin", &Image::fillOrigin);
   type.Field("fillAmount", &Image::fillAmount);
   type.Field("fillClockwise", &Image::fillClockwise);

@@ -2,6 +2,9 @@
 // through the Transform, layout groups, size fitters and safe-area fitting.
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/component_registry.h"
 #include "runtime/ui_helpers/AutoMatchCanvas.h"
 #include "runtime/ui_helpers/UpdateCanvasSafeSize.h"
 #include "tests/ui/ui_test_support.h"
@@ -221,4 +224,34 @@ TEST_F(UiTest, AutoMatchFollowsHeightOnlyOnScreensWiderThanTheDesign) {
   EXPECT_EQ(m.MatchFor({1280, 720}), 1.0f);
   EXPECT_EQ(m.MatchFor({720, 1280}), 0.0f);
   EXPECT_EQ(m.MatchFor({600, 1280}), 0.0f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Authored widgets
+
+TEST_F(UiTest, ScreenTemplatesSetWidgetFieldsByNameAndReportBadValues) {
+  GameObject* go = GetWorld().CreateObject("Bar");
+  go->AddComponent<RectTransform>();
+  const ComponentType* type = ComponentRegistry::Get().Find("Image");
+  ASSERT_NE(type, nullptr);
+  auto* image = go->AddComponent<Image>();
+  struct NoRefs final : LoadContext {
+    void DeferReference(std::string, std::function<void(GameObject*)>) override {}
+  } ctx;
+  auto set = [&](const char* field, const Json& value) { return type->fields.at(field)(image, value, ctx); };
+  EXPECT_EQ(set("imageType", Json("Filled")), "");
+  EXPECT_EQ(image->type, ImageType::Filled);
+  EXPECT_EQ(set("imageType", Json(1)), "");
+  EXPECT_EQ(image->type, ImageType::Sliced);
+  EXPECT_EQ(set("fillMethod", Json("Radial360")), "");
+  EXPECT_EQ(image->fillMethod, FillMethod::Radial360);
+  EXPECT_NE(set("imageType", Json("Round")), "");
+  EXPECT_NE(set("fillMethod", Json(9)), "");
+  EXPECT_EQ(image->fillMethod, FillMethod::Radial360);
+
+  const ComponentType* text = ComponentRegistry::Get().Find("Text");
+  auto* label = go->AddComponent<Text>();
+  EXPECT_EQ(text->fields.at("alignment")(label, Json("LowerRight"), ctx), "");
+  EXPECT_EQ(label->alignment, TextAnchor::LowerRight);
+  EXPECT_NE(text->fields.at("alignment")(label, Json("Middle"), ctx), "");
 }
