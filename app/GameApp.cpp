@@ -22,7 +22,9 @@
 #include "platform/time.h"
 #include "platform/ui_draw.h"
 #include "platform/window.h"
+#include "app/DirectStart.h"
 #include "app/Frame.h"
+#include "app/autopilot/Autopilot.h"
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
@@ -50,6 +52,10 @@ int RunWindow(const Options& o, IWindow& window) {
   auto renderer = CreateGlRenderer();
   if (!renderer) return 1;
   UiDrawList ui;
+  std::unique_ptr<DirectStart> start;
+  if (o.map > 0) start = std::make_unique<DirectStart>(o.map, o.team == "seeker");
+  std::unique_ptr<Autopilot> autopilot;
+  if (o.autopilot) autopilot = std::make_unique<Autopilot>();
   auto last = std::chrono::steady_clock::now();
   long frame = 0;
   while (!Application::QuitRequested()) {
@@ -60,6 +66,8 @@ int RunWindow(const Options& o, IWindow& window) {
     if (o.frames >= 0) dt = kFrame;  // scripted runs step like headless ones
     dt = std::min(dt, 0.1f);
     renderer->SetScreenSize(window.Size(), window.DrawableSize());
+    if (start) start->Tick();
+    if (autopilot) autopilot->Tick(dt);
     StepFrame(dt, window.Size(), window.SafeArea());
     BuildUi(ui);
     SceneRenderer::Render(*renderer, MainCamera(), &ui);

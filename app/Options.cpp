@@ -15,8 +15,9 @@ const char* UsageText() {
          "  --headless          no window: the autopilot plays (chosen by itself without a display)\n"
          "  --frames N          run N frames, then exit\n"
          "  --screenshot FILE   save a PNG of the window after --frames N frames (default 120)\n"
-         "  --map N             play the map at position N of the map list\n"
-         "  --team hider|seeker the player's team (headless matches)\n"
+         "  --map N             play the map at position N of the map list (in a window: start\n"
+         "                      there at once instead of at the home screen)\n"
+         "  --team hider|seeker the player's team (headless matches, and --map in a window)\n"
          "  --matches N         headless: play N matches in a row (default 1)\n"
          "  --seed N            seed the game's random source\n"
          "  --prefs PATH        keep progress in this file (default: $HIDEOUT_PREFS, else\n"
@@ -24,7 +25,8 @@ const char* UsageText() {
          "  --size WxH          window size (default 1280x720)\n"
          "  --fullscreen        start in fullscreen (F11 toggles)\n"
          "  --dev               development shortcuts and overlay (F3)\n"
-         "  --quiet             no log lines on standard error\n";
+         "  --quiet             no log lines on standard error\n"
+         "  --autopilot         in a window: the autopilot plays the player's role (demos, screenshots)\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -55,6 +57,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     else if (a == "--dev") o.dev = true;
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--quiet") o.quiet = true;
+    else if (a == "--autopilot") o.autopilot = true;
     else if (a == "--frames") { if (!number(0, n)) return std::nullopt; o.frames = static_cast<int>(n); }
     else if (a == "--seed") { if (!number(0, n)) return std::nullopt; o.seed = static_cast<uint64_t>(n); o.seedGiven = true; }
     else if (a == "--map") { if (!number(1, n)) return std::nullopt; o.map = static_cast<int>(n); }

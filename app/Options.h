@@ -11,6 +11,7 @@ struct Options {
   bool dev = false;
   bool fullscreen = false;
   bool quiet = false;
+  bool autopilot = false;  // window: the autopilot plays
   uint64_t seed = 0;
   bool seedGiven = false;
   int frames = -1;        // -1: run until quit (window) or until the matches are played (headless)
