@@ -167,7 +167,7 @@ def human_body():
     leg_r = obj("LegR", [0.12, 0, 0], children=pants_r + [mesh("ShoeR", "box", [0, -0.86, 0.05], [0.2, 0.1, 0.3], SHOE)])
     hips = obj("Hips", [0, 0.92, 0], components=[
         {"type": "BoxCollider", "size": [0.5, 1.6, 0.3], "center": [0, 0.25, 0]},
-        {"type": "Rigidbody", "mass": 40, "isKinematic": True, "useGravity": False, "detectCollisions": False},
+        {"type": "Rigidbody", "mass": 3, "isKinematic": True, "useGravity": False, "detectCollisions": False},
     ], children=[torso, leg_l, leg_r])
 
     attackers = [

@@ -270,13 +270,14 @@ void CharacterVesmar::EquipWeapon(WeaponDataVesmar* data, bool setCameraFollow) 
       if (gm->player) arm = gm->player->characModel;
     if (arm) {
       HunterArmGunHolderInfoVesmar* holder = nullptr;
-      for (auto* h : arm->gunModelTypes) {
-        if (!h) continue;
-        h->gameObject->SetActive(false);
-        if (!holder && h->gunType == data->gunType) holder = h;
-      }
+      for (auto* h : arm->gunModelTypes)
+        if (h && h->gunType == data->gunType) {
+          holder = h;
+          break;
+        }
       if (holder) {
-        holder->gameObject->SetActive(true);
+        for (auto* h : arm->gunModelTypes)
+          if (h) h->gameObject->SetActive(h == holder);
         if (GameObject* gun = holder->FindGun(data->gunName)) {
           if (holder->currentGunBeingActivate) holder->currentGunBeingActivate->SetActive(false);
           holder->currentGunBeingActivate = gun;
@@ -284,6 +285,7 @@ void CharacterVesmar::EquipWeapon(WeaponDataVesmar* data, bool setCameraFollow) 
           holder->OnSetMainGun();
         }
       } else {
+        // The arms keep showing what they held: better a wrong gun than empty hands.
         Log::Warning("[CharacterVesmar] no gun holder of type \"" + data->gunType + "\" for weapon " + data->ID);
       }
     }

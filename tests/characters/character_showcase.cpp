@@ -12,6 +12,8 @@
 #include "characters/model/CharacterAnimationControllerVesmar.h"
 #include "characters/model/CharacterFullBodyModelVesmar.h"
 #include "characters/model/ModelRendererVesmar.h"
+#include "characters/model/RagDollVesmar.h"
+#include "platform/physics_components.h"
 #include "characters/weapons/BulletVesmar.h"
 #include "platform/input.h"
 #include "platform/input_access.h"
@@ -100,11 +102,12 @@ CharacterFullBodyModelVesmar* Monster(PoolObjects& pool, Vector3 at, const std::
 }
 
 CharacterFullBodyModelVesmar* scanned = nullptr;
+CharacterFullBodyModelVesmar* fallen = nullptr;
 
 void BuildScene() {
   GameObject* settings = GetWorld().CreateObject("RenderSettings");
   settings->AddComponent<RenderSettings>();
-  Box("Floor", Vector3(0, -0.05f, 6), Vector3(40, 0.1f, 30), Color(0.55f, 0.6f, 0.52f));
+  Box("Floor", Vector3(0, -0.05f, 6), Vector3(40, 0.1f, 30), Color(0.55f, 0.6f, 0.52f))->AddComponent<BoxCollider>();
   Box("Wall", Vector3(4.6f, 1.3f, 7), Vector3(3.2f, 2.6f, 0.3f), Color(0.82f, 0.78f, 0.7f));
   Box("BackWall", Vector3(0, 2, 16), Vector3(30, 4, 0.3f), Color(0.75f, 0.72f, 0.66f));
 
@@ -129,6 +132,8 @@ void BuildScene() {
   // Behind the wall, seen through it in the scan view (switched on after the renderer's first
   // frame, which puts every material back to normal).
   scanned = Human(*pool, Vector3(4.6f, 0, 8.2f), 190, 2, 4, CharacterAnimStateVesmar::Idle, &pistol);
+  // Knocked down: its rag doll takes over and falls under the kill impulse.
+  fallen = Human(*pool, Vector3(2.4f, 0, 9.5f), 150, 6, 7, CharacterAnimStateVesmar::Idle, &pistol);
 }
 
 void FireBullet() {
@@ -165,6 +170,11 @@ int main(int argc, char** argv) {
     // A new shot every second, so a trail is always in the air.
     if (frame % 60 == 20) FireBullet();
     if (frame == 2 && scanned) scanned->MainRenderer()->TurnOnOffScan(true, false);
+    if (frame == 2 && fallen)
+      if (auto* doll = fallen->GetComponent<RagDollVesmar>()) {
+        doll->TurnOnOff(true);
+        doll->AddForce(Vector3(0, 10, -10), ForceMode::Impulse);  // a killed bot's push
+      }
     GetWorld().Step(kFrame);
     SceneRenderer::Render(*renderer, cam);
     if (frames > 0 && frame >= frames) {

@@ -1,6 +1,7 @@
 // The shared character: damage intake, death, the attack cycle on animation events, weapons.
 #include "characters_world.h"
 
+#include "characters/base/HealthBarVesmar.h"
 #include "characters/model/AnimationEventTriggerVesmar.h"
 #include "characters/model/CharacterAnimationControllerVesmar.h"
 #include "characters/model/CharacterFullBodyModelVesmar.h"
@@ -220,6 +221,28 @@ TEST_F(AttackCycle, SeekersIgnoreCollectedWeaponsHidersEquipThem) {
   EXPECT_EQ(cone->attackLayer, LayerMaskOf(LayerConstantsVesmar::OBSTACLE_LAYER) |
                                    LayerMaskOf(LayerConstantsVesmar::SEEKER_LAYER) |
                                    LayerMaskOf(LayerConstantsVesmar::ITEM_LAYER));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HealthBar, LengthFollowsHealthAndAnEmptyTotalGivesAnEmptyBar) {
+  ResetWorld();
+  GameObject* go = GetWorld().CreateObject("Bar");
+  GameObject* fill = GetWorld().CreateObject("Fill");
+  fill->transform->SetParent(go->transform, false);
+  auto* bar = go->AddComponent<HealthBarVesmar>();
+  bar->hpBar = fill->transform;
+  struct Case {
+    float current, total, x;
+  } cases[] = {{20, 20, 1}, {5, 20, 0.25f}, {0, 20, 0}, {3, 0, 0}};
+  for (const Case& c : cases) {
+    bar->UpdateHP(c.current, c.total);
+    EXPECT_EQ(fill->transform->LocalScale(), Vector3(c.x, 1, 1)) << c.current << "/" << c.total;
+  }
+  bar->SetTeam(true);  // no picture authored: nothing to show, nothing breaks
+  ResetWorld();
 }
 
 }  // namespace
