@@ -232,6 +232,8 @@ class Text : public Graphic {
   struct LayoutCache;
 
  private:
+  // The largest size from min to max at which the text fits `size`.
+  int BestFit(Vector2 size) const;
   mutable std::shared_ptr<LayoutCache> cache_;
 };
 

@@ -196,7 +196,7 @@ float Image::PreferredWidth() const { return sprite ? sprite->rect.width * 100.0
 float Image::PreferredHeight() const { return sprite ? sprite->rect.height * 100.0f / sprite->pixelsPerUnit : 0; }
 
 void Image::PopulateMesh(UiMesh& mesh) const {
-  ::Rect r = Rect()->GetRect();
+  ::Rect r = engine::UiSystem::RectOf(Rect());
   Vector2 lo{r.x, r.y}, hi{r.x + r.width, r.y + r.height};
   SpriteUv uv = UvOf(sprite.get());
   Vector2 spriteSize = sprite ? sprite->Size() : Vector2(0);
@@ -303,7 +303,7 @@ void Image::PopulateMesh(UiMesh& mesh) const {
 ImagePtr RawImage::MainTexture() const { return renderTexture ? renderTexture->GetImage() : texture; }
 
 void RawImage::PopulateMesh(UiMesh& mesh) const {
-  ::Rect r = Rect()->GetRect();
+  ::Rect r = engine::UiSystem::RectOf(Rect());
   // uvRect has v = 0 at the bottom; the draw list has v = 0 at the top row.
   mesh.AddQuad({r.x, r.y}, {r.x + r.width, r.y + r.height}, {uvRect.x, 1.0f - uvRect.y},
                {uvRect.x + uvRect.width, 1.0f - (uvRect.y + uvRect.height)}, color);

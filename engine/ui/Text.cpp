@@ -221,6 +221,9 @@ Laid LayOut(const std::vector<TextSpan>& spans, float size, float maxWidth) {
 }  // namespace
 
 struct Text::LayoutCache {
+  std::string fitKey;
+  Vector2 fitBox{0};
+  int fitSize = 0;
   std::string text;
   int size = 0;
   float width = 0;
@@ -239,7 +242,21 @@ std::vector<TextSpan> SpansOf(const Text& t) {
 
 int Text::ResolvedFontSize() const {
   if (!resizeTextForBestFit) return std::max(fontSize, 1);
-  Vector2 size = Rect()->Size();
+  ::Rect box = engine::UiSystem::RectOf(Rect());
+  Vector2 size{box.width, box.height};
+  if (!cache_) cache_ = std::make_shared<LayoutCache>();
+  LayoutCache& c = *cache_;
+  const std::string key = text + '\x01' + std::to_string(resizeTextMinSize) + ',' + std::to_string(resizeTextMaxSize) + ',' +
+                          std::to_string(static_cast<int>(horizontalOverflow)) + ',' + std::to_string(lineSpacing) + ',' +
+                          std::to_string(static_cast<int>(fontStyle)) + (supportRichText ? "r" : "p");
+  if (c.fitSize > 0 && c.fitKey == key && c.fitBox == size) return c.fitSize;
+  c.fitKey = key;
+  c.fitBox = size;
+  c.fitSize = BestFit(size);
+  return c.fitSize;
+}
+
+int Text::BestFit(Vector2 size) const {
   auto spans = SpansOf(*this);
   bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
   auto fits = [&](int s) {
@@ -303,12 +320,12 @@ ImagePtr Text::MainTexture() const { return engine::Font::Atlas(); }
 void Text::PopulateMesh(UiMesh& mesh) const {
   if (text.empty()) return;
   RectTransform* r = Rect();
-  ::Rect box = r->GetRect();
+  ::Rect box = engine::UiSystem::RectOf(r);
   int size = ResolvedFontSize();
   bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
   const Laid& laid = CachedLayout(cache_, *this, size, wrap ? box.width : 0);
   if (laid.lines.empty()) return;
-  float scale = r->CanvasScale();
+  float scale = engine::UiSystem::CanvasScaleOf(r);
   int pixelSize = std::max(1, static_cast<int>(std::lround(size * scale)));
   float unit = static_cast<float>(size) / static_cast<float>(pixelSize);  // canvas units per atlas pixel
   const ImagePtr& atlas = engine::Font::Atlas();

@@ -263,7 +263,7 @@ RectTransform::Frame RectTransform::Resolve(const Frame& parent, bool isRootCanv
 }
 
 void RectTransform::Apply() {
-  if (!transform || !gameObject) return;
+  if (!transform || !gameObject || engine::UiSystem::Get().InLayoutPass()) return;
   bool root = IsRootCanvasObject(this);
   Resolve(root ? Frame{} : ParentFrame(), root);
 }

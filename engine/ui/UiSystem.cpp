@@ -84,7 +84,7 @@ void UiSystem::Visit(RectTransform* rect, const RectTransform::Frame& parent, bo
   }
   if (Graphic* gr = rect->parts.graphic; gr && gr->IsEnabled()) {
     bool hidden = rect->parts.mask && rect->parts.mask->IsEnabled() && !rect->parts.mask->showMaskGraphic;
-    list->push_back({gr, rect, state.alpha, state.blocks, state.clip, state.clipRect, !hidden});
+    list->push_back({gr, rect, state.alpha, state.blocks, state.clip, state.clipRect, !hidden, frame.canvasScale});
   }
   Mask* mask = rect->parts.mask && rect->parts.mask->IsEnabled() ? rect->parts.mask : nullptr;
   RectMask2D* rectMask = rect->parts.rectMask && rect->parts.rectMask->IsEnabled() ? rect->parts.rectMask : nullptr;
@@ -103,6 +103,8 @@ void UiSystem::Visit(RectTransform* rect, const RectTransform::Frame& parent, bo
 }
 
 void UiSystem::Layout() {
+  if (inLayout_) return;
+  inLayout_ = true;
   stats_.rectsLaidOut = 0;
   items_.clear();
   for (auto& [canvas, l] : lists_) l.clear();
@@ -121,6 +123,7 @@ void UiSystem::Layout() {
   }
   stats_.canvases = static_cast<int>(order.size());
   itemsValid_ = true;
+  inLayout_ = false;
 }
 
 std::vector<Canvas*> UiSystem::DrawRoots() const {
@@ -134,6 +137,21 @@ std::vector<Canvas*> UiSystem::DrawRoots() const {
     return canvases_.at(a) < canvases_.at(b);
   });
   return out;
+}
+
+::Rect UiSystem::RectOf(const RectTransform* rect) {
+  const Item* b = Get().building_;
+  if (b && b->rect == rect) {
+    Vector2 lo = -rect->Pivot() * rect->size;
+    return {lo.x, lo.y, rect->size.x, rect->size.y};
+  }
+  return rect->GetRect();
+}
+
+float UiSystem::CanvasScaleOf(const RectTransform* rect) {
+  const Item* b = Get().building_;
+  if (b && b->rect == rect) return b->canvasScale;
+  return rect->CanvasScale();
 }
 
 bool UiSystem::ContainsCached(const RectTransform* rect, Vector2 screenPoint) {
@@ -164,7 +182,9 @@ void UiSystem::Build(UiDrawList& list) {
     float alpha = item.alpha * tint.a;
     if (alpha <= 0.0f) continue;
     mesh_.Clear();
+    building_ = &item;
     item.graphic->PopulateMesh(mesh_);
+    building_ = nullptr;
     for (Shadow* effect : item.rect->parts.effects)
       if (effect->IsEnabled()) effect->ModifyMesh(mesh_);
     if (mesh_.vertices.empty()) continue;

@@ -28,9 +28,16 @@ class UiSystem {
     bool clip;
     Rect clipRect;        // window pixels
     bool draw;            // false for a mask's hidden graphic
+    float canvasScale;
   };
   // Lays out every active canvas and rebuilds the drawing order.
   void Layout();
+  // While the pass runs, rectangle setters leave the placing to it (it visits children next).
+  bool InLayoutPass() const { return inLayout_; }
+  // A graphic's rectangle and canvas scale: from the pass just run while the list is built,
+  // else computed now.
+  static ::Rect RectOf(const RectTransform* rect);
+  static float CanvasScaleOf(const RectTransform* rect);
   // Graphics in drawing order (laid out first when something changed since).
   const std::vector<Item>& Items();
   void Build(UiDrawList& list);
@@ -56,6 +63,8 @@ class UiSystem {
   std::vector<Item> items_;
   std::unordered_map<Canvas*, std::vector<Item>> lists_;
   bool itemsValid_ = false;
+  bool inLayout_ = false;
+  const Item* building_ = nullptr;
   UiStats stats_;
   UiMesh mesh_;
 };
