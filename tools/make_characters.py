@@ -22,17 +22,45 @@ SKIN_TONE = [0.96, 0.8, 0.66, 1]
 SHOE = [0.16, 0.14, 0.13, 1]
 EYE = [0.1, 0.1, 0.12, 1]
 
-# (shirt, trousers) by SkinTurnOnId.
-SKINS = [
-    ([0.25, 0.45, 0.85, 1], [0.2, 0.22, 0.3, 1]),    # 0 blue tee, jeans
-    ([0.86, 0.26, 0.25, 1], [0.24, 0.24, 0.27, 1]),  # 1 red
-    ([0.3, 0.7, 0.36, 1], [0.36, 0.28, 0.2, 1]),     # 2 green, brown
-    ([0.96, 0.8, 0.26, 1], [0.3, 0.3, 0.46, 1]),     # 3 yellow
-    ([0.56, 0.36, 0.8, 1], [0.18, 0.18, 0.2, 1]),    # 4 purple
-    ([0.96, 0.56, 0.2, 1], [0.25, 0.3, 0.4, 1]),     # 5 orange
-    ([0.93, 0.93, 0.93, 1], [0.12, 0.12, 0.14, 1]),  # 6 white shirt, black suit
-    ([0.42, 0.47, 0.3, 1], [0.3, 0.33, 0.22, 1]),    # 7 camouflage
+# The shop's palette (the icons of tools/make_pictures.py show the same looks).
+NAVY = [0.12, 0.15, 0.27, 1]
+WHITE = [0.97, 0.97, 0.99, 1]
+CREAM = [1.0, 0.95, 0.84, 1]
+TEAL = [0.18, 0.77, 0.71, 1]
+YELLOW = [1.0, 0.75, 0.25, 1]
+GOLD = [0.98, 0.66, 0.12, 1]
+CORAL = [1.0, 0.42, 0.42, 1]
+RED = [0.9, 0.2, 0.25, 1]
+PURPLE = [0.56, 0.49, 1.0, 1]
+GREEN = [0.48, 0.83, 0.54, 1]
+LIME = [0.7, 0.88, 0.3, 1]
+BLUE = [0.31, 0.66, 1.0, 1]
+PINK = [1.0, 0.56, 0.82, 1]
+ORANGE = [1.0, 0.62, 0.26, 1]
+GREY = [0.62, 0.66, 0.74, 1]
+STEELC = [0.42, 0.46, 0.55, 1]
+BROWN = [0.55, 0.36, 0.22, 1]
+BLACK = [0.05, 0.05, 0.08, 1]
+
+
+def shade(c, k):
+    """Lighter towards white for k > 0, darker for k < 0."""
+    if k >= 0:
+        return [round(x + (1 - x) * k, 3) for x in c[:3]] + [1]
+    return [round(x * (1 + k), 3) for x in c[:3]] + [1]
+
+
+# Skins by SkinTurnOnId (the Skin list's order): outfit, accent (belt and stripes), pattern.
+SKIN_LOOKS = [
+    ("Casual", BLUE, None, "stripes0"), ("Sporty", RED, WHITE, None), ("Forest", GREEN, BROWN, None),
+    ("Sunny", YELLOW, ORANGE, None), ("Ocean", TEAL, WHITE, "stripes"), ("Berry", PURPLE, PINK, None),
+    ("Coral", CORAL, CREAM, "dots"), ("Night", NAVY, BLUE, None), ("Candy", PINK, WHITE, "stripes"),
+    ("Ember", ORANGE, RED, "dots"), ("Frost", WHITE, BLUE, None), ("Steel", STEELC, GREY, "stripes"),
+    ("Royal", PURPLE, GOLD, None), ("Lime", LIME, GREEN, "dots"), ("Shadow", BLACK, PURPLE, None),
+    ("Golden", GOLD, CREAM, "stripes"),
 ]
+# (shirt, trousers) by SkinTurnOnId.
+SKINS = [(outfit, shade(outfit, -0.55)) for _, outfit, _, _ in SKIN_LOOKS]
 
 # Weapons in weapon-list order (id = position): (ID, gunType, held model parts).
 # A part: (mesh, local position, scale, colour). The first part is the full body's held renderer.
@@ -88,23 +116,54 @@ def ref(path):
     return {"ref": path}
 
 
-# Hats by SkinTurnOnId: lists of parts on the head pivot (head centre at the origin).
+# Hats by SkinTurnOnId (the Hat list's order), as parts on the head pivot (head centre at the
+# origin, head radius 0.16). Cones are stacked cylinders.
+def cone(base_y, height, radius, colour, tiers=4):
+    parts = []
+    for t in range(tiers):
+        r = radius * (1 - t / tiers)
+        parts.append(("cylinder", [0, base_y + height * (t + 0.5) / tiers, 0], [2 * r, height / tiers / 2, 2 * r], colour))
+    return parts
+
+
+HATS = ["Cap", "Beanie", "Cowboy", "Party", "TopHat", "Beret", "Helmet", "Chef", "Viking", "Wizard", "Crown", "Halo"]
+
+
 def hat_parts(i):
-    red, black, gold = [0.85, 0.2, 0.2, 1], [0.1, 0.1, 0.12, 1], [0.95, 0.78, 0.2, 1]
-    return [
-        [("cylinder", [0, 0.13, 0], [0.33, 0.06, 0.33], red), ("box", [0, 0.11, 0.17], [0.26, 0.02, 0.16], red)],
-        [("cylinder", [0, 0.24, 0], [0.26, 0.16, 0.26], black), ("cylinder", [0, 0.12, 0], [0.44, 0.01, 0.44], black)],
-        [("sphere", [0, 0.09, 0], [0.35, 0.26, 0.35], [0.25, 0.4, 0.85, 1]),
-         ("sphere", [0, 0.25, 0], [0.09, 0.09, 0.09], [0.95, 0.95, 0.95, 1])],
-        [("cylinder", [0, 0.12, 0], [0.6, 0.015, 0.6], [0.5, 0.32, 0.16, 1]),
-         ("cylinder", [0, 0.2, 0], [0.28, 0.09, 0.28], [0.5, 0.32, 0.16, 1])],
-        [("cylinder", [0, 0.2, 0], [0.28, 0.08, 0.28], gold), ("box", [0, 0.28, 0.12], [0.06, 0.08, 0.04], gold)],
-        [("sphere", [0, 0.06, 0], [0.37, 0.3, 0.37], [0.3, 0.42, 0.25, 1])],
-        [("cylinder", [0, 0.1, 0], [0.34, 0.03, 0.34], [0.9, 0.2, 0.3, 1]),
-         ("box", [0.17, 0.08, -0.05], [0.02, 0.12, 0.04], [0.9, 0.2, 0.3, 1])],
-        [("cylinder", [0, 0.22, 0], [0.26, 0.14, 0.26], [0.97, 0.97, 0.97, 1]),
-         ("sphere", [0, 0.38, 0], [0.34, 0.14, 0.34], [0.97, 0.97, 0.97, 1])],
-    ][i]
+    name = HATS[i]
+    if name == "Cap":
+        return [("sphere", [0, 0.09, 0], [0.34, 0.2, 0.34], RED), ("box", [0, 0.08, 0.17], [0.26, 0.02, 0.16], shade(RED, -0.25))]
+    if name == "Beanie":
+        return [("sphere", [0, 0.09, 0], [0.35, 0.26, 0.35], TEAL), ("cylinder", [0, 0.05, 0], [0.35, 0.03, 0.35], shade(TEAL, -0.25)),
+                ("sphere", [0, 0.24, 0], [0.09, 0.09, 0.09], WHITE)]
+    if name == "Cowboy":
+        return [("cylinder", [0, 0.12, 0], [0.6, 0.015, 0.6], BROWN), ("cylinder", [0, 0.2, 0], [0.28, 0.09, 0.28], shade(BROWN, 0.1)),
+                ("cylinder", [0, 0.15, 0], [0.29, 0.02, 0.29], shade(BROWN, -0.4))]
+    if name == "Party":
+        return cone(0.12, 0.3, 0.12, PINK) + [("cylinder", [0, 0.2, 0], [0.19, 0.015, 0.19], YELLOW),
+                                              ("sphere", [0, 0.44, 0], [0.07, 0.07, 0.07], TEAL)]
+    if name == "TopHat":
+        return [("cylinder", [0, 0.25, 0], [0.26, 0.16, 0.26], BLACK), ("cylinder", [0, 0.14, 0], [0.27, 0.025, 0.27], RED),
+                ("cylinder", [0, 0.12, 0], [0.44, 0.012, 0.44], BLACK)]
+    if name == "Beret":
+        return [("sphere", [-0.02, 0.13, 0], [0.38, 0.1, 0.36], CORAL), ("sphere", [0, 0.18, 0], [0.04, 0.04, 0.04], shade(CORAL, -0.3))]
+    if name == "Helmet":
+        return [("sphere", [0, 0.07, 0], [0.37, 0.3, 0.37], YELLOW), ("cylinder", [0, 0.05, 0], [0.4, 0.02, 0.4], shade(YELLOW, -0.2)),
+                ("box", [0, 0.2, 0], [0.04, 0.05, 0.3], shade(YELLOW, -0.2))]
+    if name == "Chef":
+        return [("cylinder", [0, 0.2, 0], [0.26, 0.1, 0.26], WHITE), ("sphere", [0, 0.34, 0], [0.36, 0.16, 0.36], WHITE),
+                ("cylinder", [0, 0.12, 0], [0.27, 0.02, 0.27], GREY)]
+    if name == "Viking":
+        return [("sphere", [0, 0.07, 0], [0.36, 0.28, 0.36], STEELC), ("cylinder", [0, 0.06, 0], [0.37, 0.02, 0.37], shade(STEELC, -0.3)),
+                ("box", [-0.2, 0.16, 0], [0.05, 0.16, 0.05], CREAM), ("box", [0.2, 0.16, 0], [0.05, 0.16, 0.05], CREAM)]
+    if name == "Wizard":
+        return cone(0.12, 0.4, 0.15, PURPLE, tiers=5) + [("cylinder", [0, 0.12, 0], [0.46, 0.015, 0.46], shade(PURPLE, -0.2)),
+                                                         ("box", [0.0, 0.25, 0.12], [0.05, 0.05, 0.01], YELLOW)]
+    if name == "Crown":
+        return [("cylinder", [0, 0.17, 0], [0.28, 0.06, 0.28], GOLD)] + [
+            ("box", [0.11 * dx, 0.25, 0.11 * dz], [0.05, 0.08, 0.05], GOLD) for dx, dz in ((1, 0), (-1, 0), (0, 1), (0, -1))] + [
+            ("sphere", [0, 0.17, 0.14], [0.04, 0.04, 0.02], RED)]
+    return [("cylinder", [0, 0.32, 0], [0.34, 0.012, 0.34], YELLOW), ("cylinder", [0, 0.32, 0], [0.22, 0.014, 0.22], shade(YELLOW, 0.5))]
 
 
 def human_body():
@@ -124,13 +183,24 @@ def human_body():
     sleeve_r, g_sr = skin_part("Sleeve", "box", [0, -0.14, 0], [0.15, 0.3, 0.15], 0)
     pants_l, g_pl = skin_part("Trousers", "box", [0, -0.42, 0], [0.19, 0.84, 0.21], 1)
     pants_r, g_pr = skin_part("Trousers", "box", [0, -0.42, 0], [0.19, 0.84, 0.21], 1)
-    for i in range(len(SKINS)):
+    # Accents: a belt, and bands across the shirt for the striped outfits.
+    for i, (_, outfit, accent, pattern) in enumerate(SKIN_LOOKS):
+        band = accent or shade(outfit, -0.3)
+        shirt.append(mesh(f"Belt_{i}", "box", [0, 0.06, 0], [0.47, 0.06, 0.27], band))
+        extra = [ref(f"Hips/Torso/Belt_{i}")]
+        if pattern in ("stripes", "stripes0"):
+            for k, y in enumerate((0.3, 0.44)):
+                shirt.append(mesh(f"Stripe_{i}_{k}", "box", [0, y, 0], [0.47, 0.04, 0.27], shade(band, 0.1)))
+                extra.append(ref(f"Hips/Torso/Stripe_{i}_{k}"))
+        if pattern == "dots":
+            shirt.append(mesh(f"Badge_{i}", "sphere", [0.1, 0.42, 0.13], [0.08, 0.08, 0.02], WHITE))
+            extra.append(ref(f"Hips/Torso/Badge_{i}"))
         skins.append([ref(f"Hips/Torso/Shirt_{i}"), ref(f"Hips/Torso/ArmL/Sleeve_{i}"),
                       ref(f"Hips/Torso/ArmR/Sleeve_{i}"), ref(f"Hips/LegL/Trousers_{i}"),
-                      ref(f"Hips/LegR/Trousers_{i}")])
+                      ref(f"Hips/LegR/Trousers_{i}")] + extra)
 
     hat_objs = []
-    for i in range(8):
+    for i in range(len(HATS)):
         group = []
         for k, (kind, pos, scale, colour) in enumerate(hat_parts(i)):
             name = f"Hat_{i}_{k}"
@@ -226,7 +296,7 @@ def human_arms():
             {"type": "HunterArmGunHolderInfoVesmar", "gunType": gun_type,
              "guns": [ref(f"Eye/{name}/ArmR/GunPoint/{g['name']}") for g in guns],
              "animator": ref(f"Eye/{name}"), "mainRend": ref(f"Eye/{name}"), "currentArm": ref("")},
-            {"type": "Animator", "animationSet": "Animations/Arms"},
+            {"type": "Animator", "animationSet": "Animations/ArmsMelee" if gun_type == "Melee" else "Animations/Arms"},
             {"type": "AnimationEventTriggerVesmar"},
             {"type": "CharacterAnimationControllerVesmar", "attackEffect": ref(f"Eye/{name}/Flash")},
             {"type": "ModelRendererVesmar",
@@ -445,8 +515,10 @@ def human_set(family):
             events = [{"Attack": 0.3, "EndAttack": 0.48}] * 3
             lengths = [0.5] * 3
         else:
-            events = [{"Attack": 0.05, "EndAttack": 0.28}] * 3
-            lengths = [0.3] * 3
+            # Short, so the weapon's FireRate paces a bot's shots rather than the clip.
+            attacks = [[dict(c, keys=[[0, 0], [0.03, 1], [0.1, 0]]) for c in a] for a in attacks]
+            events = [{"Attack": 0.01, "EndAttack": 0.09}] * 3
+            lengths = [0.1] * 3
     variants = [{"length": lengths[i], "loop": False, "events": events[i], "motion": grip_hold + attacks[i]}
                 for i in range(3)]
     states = {
@@ -479,20 +551,25 @@ def human_set(family):
             "states": states, "transitions": [{"trigger": "OnChangeState", "select": "StateType"}]}
 
 
-def arms_set():
-    recoil = [ch("ArmR", move=[0, 0.02, -0.08], rotate=[-10, 0, 0], keys=[[0, 0], [0.05, 1], [0.22, 0], [0.3, 0]])]
-    swing = [ch("ArmR", rotate=[30, -60, 0], move=[-0.15, 0.05, 0.1], keys=pulse(0.5, 1, 0.35, 0.8))]
-    return {"comment": "First-person arms: sway, bob, recoil, reload dip.",
+def arms_set(melee):
+    # A gun's attack is one quick kick so the weapon's FireRate, not the clip, paces the shots:
+    # the next attack can start once "EndAttack" has passed.
+    recoil = [ch("ArmR", move=[0, 0.02, -0.06], rotate=[-8, 0, 0], keys=[[0, 0], [0.02, 1], [0.06, 0]])]
+    swing = lambda yaw: [ch("ArmR", rotate=[30, yaw, 0], move=[-0.15, 0.05, 0.1], keys=pulse(0.5, 1, 0.35, 0.8))]
+    if melee:
+        variants = [{"length": 0.5, "loop": False, "events": {"Attack": 0.2, "EndAttack": 0.46}, "motion": swing(y)}
+                    for y in (-60, -30, -80)]
+    else:
+        variants = [{"length": 0.06, "loop": False, "events": {"Attack": 0.005, "EndAttack": 0.05}, "motion": recoil}
+                    for _ in range(3)]
+    return {"comment": "First-person arms: sway, bob, " + ("swings" if melee else "recoil") + ", reload dip.",
             "integers": {"StateType": 0, "AttackType": 0}, "triggers": ["OnChangeState"], "blendTime": 0.08,
             "states": {
                 "Idle": {"value": 0, "length": 3, "loop": True, "motion": [
                     ch("ArmR", move=[0, 0.008, 0], frequency=0.4), ch("ArmL", move=[0, 0.008, 0], frequency=0.4)]},
                 "Run": {"value": 1, "length": 0.625, "loop": True, "motion": [
                     ch("ArmR", move=[0.015, 0.025, 0], frequency=1.6), ch("ArmL", move=[0.015, 0.025, 0], frequency=1.6)]},
-                "Attack": {"value": 2, "variantBy": "AttackType", "exit": "Idle", "variants": [
-                    {"length": 0.3, "loop": False, "events": {"Attack": 0.04, "EndAttack": 0.28}, "motion": recoil},
-                    {"length": 0.3, "loop": False, "events": {"Attack": 0.04, "EndAttack": 0.28}, "motion": recoil},
-                    {"length": 0.5, "loop": False, "events": {"Attack": 0.2, "EndAttack": 0.46}, "motion": swing}]},
+                "Attack": {"value": 2, "variantBy": "AttackType", "exit": "Idle", "variants": variants},
                 "Reload": {"value": 3, "length": 1.2, "loop": False, "exit": "Idle", "motion": [
                     ch("ArmR", rotate=[35, 0, 20], move=[0, -0.15, 0], keys=pulse(1.2, 1, 0.3, 0.85)),
                     ch("ArmL", move=[0.1, -0.1, 0], keys=pulse(1.2, 1, 0.45, 0.75))]},
@@ -576,7 +653,8 @@ def files():
         "Templates/Weapons/Arrow.json": arrow(),
         "Templates/Weapons/HitEffect.json": effect("HitEffect", [0.85, 0.12, 0.12, 1], 10, 0.12, 0.45),
         "Templates/Weapons/KillEffect.json": effect("KillEffect", [0.95, 0.95, 0.98, 1], 28, 0.2, 0.8),
-        "Animations/Arms.json": arms_set(),
+        "Animations/Arms.json": arms_set(False),
+        "Animations/ArmsMelee.json": arms_set(True),
         "Animations/Seeker.json": seeker_set(),
         "Animations/SeekerArms.json": seeker_arms_set(),
         "Animations/Pet.json": pet_set(),

@@ -1,4 +1,6 @@
 // The authored character content loads whole and is wired as the code expects.
+#include <nlohmann/json.hpp>
+
 #include "characters/model/CharacterFullBodyModelVesmar.h"
 #include "characters/model/ModelRendererVesmar.h"
 #include "characters/model/RagDollVesmar.h"
@@ -38,7 +40,7 @@ TEST_F(CharacterContent, EveryTemplateAndAnimationSetLoads) {
         "Templates/Weapons/Arrow", "Templates/Weapons/HitEffect", "Templates/Weapons/KillEffect"})
     EXPECT_NE(GetWorld().Instantiate(Prefab{path}), nullptr) << path;
   auto* animator = GetWorld().CreateObject("Rig")->AddComponent<Animator>();
-  for (const char* set : {"Animations/Melee", "Animations/Pistol", "Animations/Rifle", "Animations/Bow",
+  for (const char* set : {"Animations/Melee", "Animations/Pistol", "Animations/Rifle", "Animations/Bow", "Animations/ArmsMelee",
                           "Animations/Heavy", "Animations/Arms", "Animations/Seeker", "Animations/SeekerArms",
                           "Animations/Pet"})
     EXPECT_TRUE(animator->SetAnimationSet(set)) << set;
@@ -51,8 +53,15 @@ TEST_F(CharacterContent, HumanBodyWearsEverySkinAndHatAndHoldsEveryWeapon) {
   auto* model = go->GetComponent<CharacterFullBodyModelVesmar>();
   ModelRendererVesmar* mr = model->MainRenderer();
   ASSERT_NE(mr, nullptr);
-  ASSERT_GE(mr->skinObject.data.size(), 8u);
-  ASSERT_GE(mr->hatObject.data.size(), 8u);
+  // Every skin and hat record of the catalogue has its group.
+  for (auto [list, groups] : {std::pair{"Data/ListSkinData", mr->skinObject.data.size()},
+                              std::pair{"Data/ListHatData", mr->hatObject.data.size()}}) {
+    JsonPtr json = Resources::LoadJson(list);
+    ASSERT_TRUE(json) << list;
+    ASSERT_TRUE(json->contains("datas")) << list;
+    for (const Json& item : (*json)["datas"])
+      EXPECT_LT(item.value("SkinTurnOnId", 0), static_cast<int>(groups)) << list << " " << item.value("ID", "");
+  }
   for (size_t i = 0; i < mr->skinObject.data.size(); ++i) {
     SkinDataVesmar skin;
     skin.SkinTurnOnId = static_cast<int32_t>(i);
