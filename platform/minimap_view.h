@@ -1,7 +1,8 @@
 #pragma once
 // The mini-map widget: the part of the map picture around a followed object (turned with its
 // heading, so up on the widget is where it looks), the shown icons over it and a marker for the
-// followed object in the middle.
+// followed object in the middle. Where the map ends nothing is drawn: a backdrop behind the
+// widget shows through.
 #include "platform/minimap.h"
 #include "platform/ui.h"
 
@@ -12,7 +13,6 @@ class MinimapView : public Graphic {
   bool rotateWithFollow = true;  // up is the followed object's heading; else north is up
   float iconSize = 16;           // canvas units of an icon of size 1
   Color markerColor{1, 1, 1, 1};
-  Color backgroundColor{0.07f, 0.09f, 0.14f, 0.85f};
 
   Transform* follow = nullptr;  // set by the screen (the player)
 

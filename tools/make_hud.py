@@ -81,10 +81,10 @@ def fix_refs(tree, here=None):
 
 
 def minimap():
-    return node("Minimap", rect((16, -16), (212, 212), TOP_LEFT, pivot=(0, 1)), [img(PANEL_EDGE, "Panel")], [
+    return node("Minimap", rect((16, -16), (212, 212), TOP_LEFT, pivot=(0, 1)), [
+        img("#0d1322e8", "Button"), {"type": "Outline", "effectColor": PANEL_EDGE, "effectDistance": [2, -2]}], [
         node("View", rect((0, 0), (200, 200)), [
-            {"type": "MinimapView", "color": "#ffffff", "raycastTarget": False, "range": 34, "iconSize": 13,
-             "backgroundColor": "#101626e0"}], [
+            {"type": "MinimapView", "color": "#ffffff", "raycastTarget": False, "range": 34, "iconSize": 13}], [
             node("Icons", stretch(), [{"type": "MinimapIconLayer", "color": "#ffffff", "raycastTarget": False,
                                        "view": ref("Minimap/View")}])])])
 

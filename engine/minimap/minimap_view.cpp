@@ -86,7 +86,6 @@ void MinimapView::PopulateMesh(UiMesh& mesh) const {
   ViewFrame f;
   if (!Frame(*this, f)) return;
   const Vector2 lo = f.centre - f.half, hi = f.centre + f.half;
-  mesh.AddQuad(lo, hi, {0, 0}, {0, 0}, backgroundColor);  // the backdrop where the map ends
   const ImagePtr& picture = Minimap::MapPicture();
   if (!picture) return;
   const Bounds& area = Minimap::MapArea();
@@ -106,8 +105,7 @@ void MinimapView::RegisterFields(ComponentType& type) {
       .Field("range", &MinimapView::range)
       .Field("rotateWithFollow", &MinimapView::rotateWithFollow)
       .Field("iconSize", &MinimapView::iconSize)
-      .Field("markerColor", &MinimapView::markerColor)
-      .Field("backgroundColor", &MinimapView::backgroundColor);
+      .Field("markerColor", &MinimapView::markerColor);
 }
 HIDEOUT_COMPONENT(MinimapView) { MinimapView::RegisterFields(type); }
 
