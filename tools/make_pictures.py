@@ -329,6 +329,24 @@ def face_chirper(c, body):
     c.fill(ellipse(204, 176, 16, 9), PINK)
 
 
+def face_warden(c, body):
+    """The boss: a horned, crowned skull-mask, larger than life."""
+    c.shape(segment(60, 70, 22, 14, 12), CREAM, outline=6)
+    c.shape(segment(196, 70, 234, 14, 12), CREAM, outline=6)
+    c.shape(union(circle(128, 120, 96), rbox(128, 190, 70, 44, 30)), body, outline=7,
+            shader=vgrad(shade(body, 0.2), shade(body, -0.3), 24, 236))
+    c.shape(polygon([(70, 40), (92, 6), (110, 34), (128, 2), (146, 34), (164, 6), (186, 40)]), GOLD, outline=5)
+    for x in (84, 172):
+        c.shape(ellipse(x, 118, 30, 24), BLACK, outline=4)
+        c.fill(circle(x, 120, 11), RED)
+        c.fill(circle(x, 120, 5), YELLOW)
+    c.fill(polygon([(50, 84), (118, 106), (112, 116), (48, 96)]), INK)
+    c.fill(polygon([(206, 84), (138, 106), (144, 116), (208, 96)]), INK)
+    c.shape(rbox(128, 196, 60, 26, 10), BLACK, outline=5)
+    teeth_row(c, 72, 184, 172, 18, 7)
+    teeth_row(c, 80, 176, 222, 14, 6, down=False)
+
+
 SEEKERS = [
     ("Brute", face_brute, GREEN, PURPLE),
     ("Screamer", face_screamer, CREAM, GREY),
@@ -338,6 +356,7 @@ SEEKERS = [
     ("Hisser", face_hisser, LIME, YELLOW),
     ("Roarer", face_roarer, ORANGE, RED),
     ("Chirper", face_chirper, BLUE, CORAL),
+    ("Warden", face_warden, RED, PURPLE),
 ]
 
 

@@ -100,6 +100,8 @@ class Checker {
 
 std::string ItemField(const std::string& list, size_t i) { return list + "[" + std::to_string(i) + "]"; }
 
+void CheckCharacter(Checker& c, const std::string& path, const CharacterDataVesmar* d);
+
 void CheckMaps(Checker& c, ListMapDataVesmar* maps, int& largestAlly) {
   const std::string file = "Data/ListMapData.json";
   if (!maps) return;
@@ -126,6 +128,7 @@ void CheckMaps(Checker& c, ListMapDataVesmar* maps, int& largestAlly) {
       if (m->NumOfAlly < 1) c.Problem(file, at + ".NumOfAlly", "a Seeker match on this map would have no Seeker bot");
     }
     if (m->Missions.empty()) c.Problem(file, at + ".Missions", "a map needs missions to count towards unlocks");
+    if (m->BossData) CheckCharacter(c, m->BossData->assetPath, m->BossData);
     for (size_t k = 0; k < m->Missions.size(); ++k)
       if (m->Missions[k].NumNeed <= 0)
         c.Problem(file, at + ".Missions[" + std::to_string(k) + "].NumNeed", "must be above 0");

@@ -430,6 +430,7 @@ const std::map<std::string, AssetType, std::less<>>& Types() {
            m.Read("NumNeed", missions[i].NumNeed);
          });
          d.Missions = std::move(missions);
+         r.Read("BossData", d.BossData);
        })},
       {"MissionDataVesmar", Make<MissionDataVesmar>([](Reader& r, DataAsset& a) {
          auto& d = static_cast<MissionDataVesmar&>(a);

@@ -9,6 +9,8 @@
 #include "progression/data/DataAsset.h"
 #include "progression/data/MapMissionDataVesmar.h"
 
+class CharacterDataVesmar;
+
 class MapDataVesmar : public DataAsset {
  public:
   std::string ID;                                         // unique map name; forms its keys
@@ -24,4 +26,7 @@ class MapDataVesmar : public DataAsset {
   int32_t AllyOpenDoorChance = 0;                         // a bot opens doors when Random.Value() < this
   int32_t EnemyOpenDoorChance = 0;
   std::vector<MapMissionDataVesmar> Missions;             // display order; index = mission index
+  // The seeker boss of this map's Hider matches; null for none. Not one of the seekers, so it
+  // never comes up as an ordinary one.
+  CharacterDataVesmar* BossData = nullptr;
 };

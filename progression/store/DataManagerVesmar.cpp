@@ -125,21 +125,23 @@ DataAsset* TakeLoaded(const std::string& path, const std::shared_ptr<ResourceReq
 
 // Each asset is loaded asynchronously and waited for frame by frame, one at a time, in the
 // catalogue's order; a missing asset leaves its field null or appends a null entry.
-// (The request is polled through a plain pointer: a lambda owning a shared_ptr inside a co_await
-// expression is destroyed twice by g++ 12.)
+// The request lives at function scope and is polled through a plain pointer: g++ 12 mishandles
+// owning locals of inner blocks, and owning lambda captures, across a suspension point.
 #define HIDEOUT_AWAIT_ASSET(path, out)                     \
-  do {                                                     \
-    const std::string assetPath_ = (path);                 \
-    std::shared_ptr<ResourceRequest> request_ = LoadJsonAsync(assetPath_); \
-    ResourceRequest* pending_ = request_.get();            \
-    while (!pending_->IsDone()) co_await NextFrame();      \
-    (out) = TakeLoaded(assetPath_, request_);              \
-  } while (0)
+  assetPath = (path);                                      \
+  request = LoadJsonAsync(assetPath);                      \
+  pending = request.get();                                 \
+  while (!pending->IsDone()) co_await NextFrame();         \
+  (out) = TakeLoaded(assetPath, request);                  \
+  request.reset()
 
 Sequence DataManagerVesmar::LoadSequence() {
   const auto startClock = std::chrono::steady_clock::now();
   const long startFrame = Time::FrameCount();
   DataAsset* asset = nullptr;
+  std::string assetPath;
+  std::shared_ptr<ResourceRequest> request;
+  ResourceRequest* pending = nullptr;
 
   HIDEOUT_AWAIT_ASSET("Data/ListMapData", asset);
   mapDatas = dynamic_cast<ListMapDataVesmar*>(asset);
