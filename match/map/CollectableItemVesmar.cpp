@@ -35,6 +35,9 @@ PlayerVesmar* CollectableItemVesmar::PlayerOf(Collider* other) {
 }
 
 void CollectableItemVesmar::OnTriggerEnter(Collider* other) {
+  // Contacts of one step arrive together: a second collider of the player must not take the item
+  // again once the first has.
+  if (!IsActiveAndEnabled()) return;
   if (PlayerVesmar* player = PlayerOf(other)) OnHitCharacter(player);
 }
 
