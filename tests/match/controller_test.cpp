@@ -1,5 +1,7 @@
 #include <cmath>
 
+#include <glm/geometric.hpp>
+
 #include "progression/store/DataManagerVesmar.h"
 #include "services/AnalyticsEvent.h"
 #include "services/LogEventManager.h"
@@ -227,6 +229,37 @@ TEST_F(MatchTest, TheOfferIsCancelledByTheEndOfTheMatch) {
   controller->FinishGame(TeamNextBot::Seeker, false);
   Seconds(20, 0.25f);
   EXPECT_EQ(RecordingGUIMatch::Count("BoosterPackageGUI"), 0);
+}
+
+// ---- The home fly-in ----
+
+TEST_F(MatchTest, TheFlyInFollowsThePathToItsEndThenReports) {
+  GameObject* point = GetWorld().CreateObject("CameraPoint");
+  controller->cameraPoint = point->transform;
+  controller->cameraPath = {{0, 10, 0}, {20, 10, 0}, {20, 10, 20}, {0, 12, 20}};
+  controller->cameraMoveTime = 4;
+  int completed = 0;
+  controller->OnCameraPathComplete.Add([&] { ++completed; });
+  controller->RunCamera();
+  EXPECT_EQ(point->transform->Position(), Vector3(0, 10, 0)) << "the fly-in starts on the first waypoint";
+  Seconds(2);
+  Vector3 mid = point->transform->Position();
+  EXPECT_GT(mid.x, 5.0f);
+  EXPECT_EQ(completed, 0);
+  EXPECT_GT(glm::dot(point->transform->Forward(), Vector3(0, 0, 1)), 0.5f) << "it looks ahead along the path";
+  Seconds(2.2f);
+  EXPECT_EQ(completed, 1);
+  Vector3 end = point->transform->Position();
+  EXPECT_NEAR(end.x, 0, 1e-3);
+  EXPECT_NEAR(end.z, 20, 1e-3);
+
+  controller->RunCamera();
+  Seconds(1);
+  controller->StopCamera();
+  Vector3 stopped = point->transform->Position();
+  Seconds(4);
+  EXPECT_EQ(point->transform->Position(), stopped);
+  EXPECT_EQ(completed, 1) << "a stopped fly-in does not report";
 }
 
 // ---- Analytics after an advertisement ----
