@@ -299,7 +299,7 @@ class Selectable : public UiBehaviour,
  protected:
   void ApplyState(bool instant);
   bool pressed_ = false;
-  bool hovered_ = false;
+  int hovered_ = 0;  // pointers over it (the mouse and fingers each enter and exit)
   SelectionState shown_ = SelectionState::Normal;
   bool shownOnce_ = false;
 };

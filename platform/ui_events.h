@@ -31,6 +31,9 @@ enum class PointerEventType {
   Scroll = 10,
 };
 
+// The pointer id of the hovering mouse (enter, exit and wheel scrolls; presses are finger 0).
+inline constexpr int MOUSE_POINTER_ID = -1;
+
 // One finger's state as the handlers see it. Positions are window pixels (origin lower-left).
 struct PointerEventData {
   int pointerId = 0;             // finger id

@@ -19,7 +19,7 @@ void Selectable::SetInteractable(bool value) {
 SelectionState Selectable::CurrentState() const {
   if (!IsInteractable()) return SelectionState::Disabled;
   if (pressed_) return SelectionState::Pressed;
-  if (hovered_) return SelectionState::Highlighted;
+  if (hovered_ > 0) return SelectionState::Highlighted;
   return SelectionState::Normal;
 }
 
@@ -50,7 +50,8 @@ void Selectable::OnEnable() {
   ApplyState(true);
 }
 void Selectable::OnDisable() {
-  pressed_ = hovered_ = false;
+  pressed_ = false;
+  hovered_ = 0;
   ApplyState(true);
   UiBehaviour::OnDisable();
 }
@@ -68,11 +69,11 @@ void Selectable::OnPointerUp(PointerEventData&) {
   ApplyState(false);
 }
 void Selectable::OnPointerEnter(PointerEventData&) {
-  hovered_ = true;
+  ++hovered_;
   ApplyState(false);
 }
 void Selectable::OnPointerExit(PointerEventData&) {
-  hovered_ = false;
+  hovered_ = std::max(0, hovered_ - 1);
   ApplyState(false);
 }
 

@@ -55,6 +55,7 @@ struct Pointer {
 
 struct EventState {
   std::map<int, Pointer> pointers;
+  PointerEventData mouse;  // the hovering mouse (no button needed): enter, exit and the wheel
   float dragThreshold = 10;
   bool enabled = true;
 };
@@ -255,6 +256,23 @@ void EventSystem::Process(const InputState& input) {
       p.lifted = true;
     }
   }
+  // The mouse hovers (highlights) and scrolls wherever it is, pressed or not.
+  PointerEventData& m = s.mouse;
+  ForgetDead(m);
+  m.pointerId = MOUSE_POINTER_ID;
+  if (!input.hasTouchScreen && !input.pointerCaptured) {
+    m.delta = input.mousePosition - m.position;
+    m.position = input.mousePosition;
+    GameObject* over = RaycastTop(m.position);
+    Hover(m, over);
+    if (input.wheelDelta != Vector2(0) && over) {
+      m.scrollDelta = input.wheelDelta;
+      ExecuteHierarchy(over, PointerEventType::Scroll, m);
+      ForgetDead(m);
+    }
+  } else {
+    Hover(m, nullptr);
+  }
   // A finger that vanished without an end (focus lost) is cancelled.
   for (auto& [id, p] : s.pointers) {
     if (p.lifted || std::find(seen.begin(), seen.end(), id) != seen.end()) continue;
@@ -285,6 +303,9 @@ void EventSystem::ReleaseAll() {
   pointers.clear();
 }
 
-void EventSystem::Reset() { State().pointers.clear(); }
+void EventSystem::Reset() {
+  State().pointers.clear();
+  State().mouse = PointerEventData{};
+}
 
 bool IsPointerOverUI(int fingerId) { return EventSystem::IsPointerOverUI(fingerId); }

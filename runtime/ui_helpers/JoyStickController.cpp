@@ -35,6 +35,13 @@ void JoyStickController::Update() {
 void JoyStickController::OnPointerDown(PointerEventData& eventData) {
   isTouch = true;
   lastEvent_ = eventData;
+  // The widget goes where the thumb landed.
+  auto* widget = JoyStickMain ? JoyStickMain->GetComponent<RectTransform>() : nullptr;
+  RectTransform* parent = widget ? widget->ParentRect() : nullptr;
+  Vector2 here, there;
+  if (parent && parent->ScreenToLocal(eventData.position, here) &&
+      parent->ScreenToLocal(widget->LocalToScreen(Vector2(0)), there))
+    widget->SetAnchoredPosition(widget->AnchoredPosition() + (here - there));
   if (joystick) joystick->OnPointerDown(eventData);
 }
 

@@ -54,10 +54,6 @@ void PropogateDrag::OnScroll(PointerEventData& e) {
   }
 }
 
-// Taking the click keeps a press on a cell from reaching the views behind it; the cell's own
-// button, nearer to the finger, handles it first.
-void PropogateDrag::OnPointerClick(PointerEventData&) {}
-
 HIDEOUT_COMPONENT(PropogateDrag) {
   type.Field("horizontalScrollView", &PropogateDrag::horizontalScrollView);
   type.Field("scrollSnapRect", &PropogateDrag::scrollSnapRect);

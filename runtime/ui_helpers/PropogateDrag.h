@@ -9,8 +9,7 @@ class PropogateDrag : public Component,
                       public IDragHandler,
                       public IEndDragHandler,
                       public IInitializePotentialDragHandler,
-                      public IScrollHandler,
-                      public IPointerClickHandler {
+                      public IScrollHandler {
  public:
   ScrollRect* horizontalScrollView = nullptr;
   ScrollSnapRect* scrollSnapRect = nullptr;
@@ -24,7 +23,6 @@ class PropogateDrag : public Component,
   void OnEndDrag(PointerEventData& e) override;
   void OnInitializePotentialDrag(PointerEventData& e) override;
   void OnScroll(PointerEventData& e) override;
-  void OnPointerClick(PointerEventData& e) override;
 
  private:
   bool dragging_ = false;

@@ -2,6 +2,7 @@
 // the over-the-interface query, and the controls driven by them.
 #include "platform/joystick.h"
 #include "runtime/ui_helpers/JoyStickController.h"
+#include "runtime/ui_helpers/PropogateDrag.h"
 #include "tests/ui/ui_test_support.h"
 
 TEST_F(UiTest, ATapOnAButtonReachesItsHandlerOnce) {
@@ -334,4 +335,70 @@ TEST_F(UiTest, JoystickControllerForwardsItsAreaAndReleasesOnPause) {
   EXPECT_EQ(v, 0);
   EXPECT_EQ(h, 0);
   JoyStickController::OnChangeMoveInput.RemoveListener(id);
+}
+
+TEST_F(UiTest, TheMouseHighlightsWhatItHoversAndScrollsWithTheWheel) {
+  GameObject* canvas = MakeCanvas();
+  int clicks = 0;
+  Button* b = MakeButton(canvas, "B", {-300, 0}, {200, 100}, &clicks);
+  GameObject* view = Widget(canvas, "View", {0, 0}, {0, 0}, {0, 0}, {800, 100}, {300, 400});
+  view->AddComponent<Image>();
+  GameObject* content = Widget(view, "Content", {0, 1}, {1, 1}, {0, 1}, {0, 0}, {0, 1000});
+  auto* scroll = view->AddComponent<ScrollRect>();
+  scroll->content = content->GetComponent<RectTransform>();
+  scroll->horizontal = false;
+  scroll->movementType = ScrollMovementType::Clamped;
+  scroll->scrollSensitivity = 20;
+  Frame([](InputState& in) { in.SetMousePosition({340, 360}); });
+  EXPECT_EQ(b->CurrentState(), SelectionState::Highlighted);
+  // A click with the mouse (finger 0) keeps the highlight while it still hovers.
+  Tap(0, {340, 360});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(b->CurrentState(), SelectionState::Highlighted);
+  Frame([](InputState& in) { in.SetMousePosition({900, 300}); });
+  EXPECT_EQ(b->CurrentState(), SelectionState::Normal);
+  // One wheel step towards the user scrolls the list down by the sensitivity.
+  Frame([](InputState& in) { in.wheelDelta = {0, -1}; });
+  EXPECT_NEAR(content->GetComponent<RectTransform>()->AnchoredPosition().y, 20, 1e-3f);
+}
+
+TEST_F(UiTest, NestedScrollViewsTakeTheDragOfTheirDirection) {
+  GameObject* canvas = MakeCanvas();
+  GameObject* pager = Widget(canvas, "Pager", {0, 0}, {0, 0}, {0, 0}, {0, 0}, {400, 400});
+  pager->AddComponent<Image>();
+  GameObject* pages = Widget(pager, "Pages", {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {1200, 0});
+  auto* horizontal = pager->AddComponent<ScrollRect>();
+  horizontal->content = pages->GetComponent<RectTransform>();
+  horizontal->vertical = false;
+  horizontal->inertia = false;
+  GameObject* list = Widget(pages, "List", {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {400, 0});
+  list->AddComponent<Image>();
+  GameObject* rows = Widget(list, "Rows", {0, 1}, {1, 1}, {0, 1}, {0, 0}, {0, 1000});
+  auto* vertical = list->AddComponent<ScrollRect>();
+  vertical->content = rows->GetComponent<RectTransform>();
+  vertical->horizontal = false;
+  vertical->inertia = false;
+  // The cell under the finger is the nearest drag handler: its router hands the drag on.
+  GameObject* cell = Widget(rows, "Cell", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  cell->AddComponent<Image>();
+  auto* router = cell->AddComponent<PropogateDrag>();
+  router->horizontalScrollView = horizontal;
+  router->verticalScrollView = vertical;
+  Frame();
+  // Mostly sideways: the pager moves, the list does not.
+  Down(0, {300, 200});
+  Move(0, {280, 205});
+  Move(0, {200, 210});
+  Up(0, {200, 210});
+  EXPECT_TRUE(router->isDragHorizontal);
+  EXPECT_NEAR(pages->GetComponent<RectTransform>()->AnchoredPosition().x, -80, 1e-3f);
+  EXPECT_NEAR(rows->GetComponent<RectTransform>()->AnchoredPosition().y, 0, 1e-3f);
+  // Mostly up: the list scrolls.
+  Down(0, {300, 100});
+  Move(0, {302, 120});
+  Move(0, {305, 220});
+  Up(0, {305, 220});
+  EXPECT_FALSE(router->isDragHorizontal);
+  EXPECT_NEAR(rows->GetComponent<RectTransform>()->AnchoredPosition().y, 100, 1e-3f);
+  EXPECT_NEAR(pages->GetComponent<RectTransform>()->AnchoredPosition().x, -80, 1e-3f);
 }
