@@ -1,6 +1,7 @@
 #pragma once
 // A multicast event: several screens follow the same store value, so one std::function is not
-// enough. Handlers run in the order they were added; a handler may remove itself while running.
+// enough. Handlers run in the order they were added. A raise calls the handlers present when it
+// began: one added meanwhile waits for the next raise, one removed meanwhile is not called.
 #include <functional>
 #include <utility>
 #include <vector>
@@ -28,7 +29,8 @@ template <class... Args> class CallbackList {
   // Raises the event; with no handler it does nothing.
   void operator()(Args... args) {
     ++raising;
-    for (size_t i = 0; i < handlers.size(); ++i) {
+    const size_t count = handlers.size();
+    for (size_t i = 0; i < count; ++i) {
       auto fn = handlers[i].fn;  // a copy: the handler may remove itself or add others
       if (fn) fn(args...);
     }

@@ -126,6 +126,29 @@ TEST_F(StoreTest, PropertiesStoreThenRaise) {
   EXPECT_FALSE(store->CanVibrate());
 }
 
+TEST_F(StoreTest, EventHandlersMayLeaveAndJoinWhileRaised) {
+  auto* store = MakeStore();
+  std::vector<std::string> calls;
+  CallbackList<>::Token self = 0, later = 0;
+  self = store->OnKeyChange.Add([&] {
+    calls.push_back("once");
+    store->OnKeyChange.Remove(self);
+    later = store->OnKeyChange.Add([&] { calls.push_back("joined"); });
+  });
+  CallbackList<>::Token removed = 0;
+  store->OnKeyChange.Add([&] {
+    calls.push_back("second");
+    store->OnKeyChange.Remove(removed);
+  });
+  removed = store->OnKeyChange.Add([&] { calls.push_back("removed"); });
+  store->SetKey(1);
+  store->SetKey(2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"once", "second", "second", "joined"}));
+  store->OnKeyChange.Remove(later);
+  store->SetKey(3);
+  EXPECT_EQ(calls.back(), "second");
+}
+
 TEST_F(StoreTest, TimeSpinLeftCountsDownFromTheLastFreeSpin) {
   auto* store = MakeStore();
   EXPECT_LT(store->TimeSpinLeft(), -1'000'000);  // never spun: far below zero
