@@ -1,10 +1,14 @@
 // The authored character content loads whole and is wired as the code expects.
 #include <nlohmann/json.hpp>
 
+#include "characters/model/AnimationEventTriggerVesmar.h"
 #include "characters/model/CharacterFullBodyModelVesmar.h"
+#include "characters/player/PlayerVesmar.h"
+#include "match/controller/GameManager.h"
 #include "characters/model/ModelRendererVesmar.h"
 #include "characters/model/RagDollVesmar.h"
 #include "characters/weapons/BulletVesmar.h"
+#include "characters/weapons/CharacterAttackerVesmar.h"
 #include "characters/weapons/HunterArmGunHolderInfoVesmar.h"
 #include "characters_world.h"
 #include "platform/animation.h"
@@ -100,6 +104,55 @@ TEST_F(CharacterContent, ArmModelHasAHolderPerGunTypeWithGunsNamedByWeapon) {
   EXPECT_EQ(types, (std::vector<std::string>{"Melee", "Pistol", "Rifle", "Bow", "Heavy"}));
   EXPECT_EQ(guns, 12u);
   EXPECT_NE(arms->gunModelTypes[1]->FindGun("Revolver"), nullptr);
+}
+
+TEST_F(CharacterContent, EquippingShowsTheHolderOfTheGunTypeWithTheNamedGun) {
+  auto* arms = pool->SpawnObject<CharacterModelVesmar>(Prefab{"Templates/Characters/HumanArms"}, Vector3(0), nullptr);
+  ASSERT_NE(arms, nullptr);
+  auto* player = GetWorld().CreateObject("Player")->AddComponent<PlayerVesmar>();
+  player->characModel = arms;
+  GetWorld().CreateObject("GameManager")->AddComponent<GameManager>()->player = player;
+  TestCharacter* hider = MakeCharacter(Vector3(0), LayerConstantsVesmar::HIDER_LAYER);
+  hider->currentArmModel = arms;
+  auto shown = [&] {
+    std::vector<std::string> out;
+    for (auto* h : arms->gunModelTypes)
+      if (h->gameObject->ActiveSelf()) out.push_back(h->gunType);
+    return out;
+  };
+  struct Case {
+    const char* id;
+    const char* gunType;
+    bool melee;
+    std::vector<std::string> holders;
+    const char* gun;  // the shown gun of the Pistol holder afterwards
+  } cases[] = {
+      {"Revolver", "Pistol", false, {"Pistol"}, "Revolver"},
+      {"Uzi", "Pistol", false, {"Pistol"}, "Uzi"},
+      {"Mystery", "NoSuchType", false, {"Pistol"}, "Uzi"},  // the arms keep what they held
+      {"Katana", "Melee", true, {"Melee"}, "Uzi"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    WeaponDataVesmar w;
+    w.ID = w.gunName = c.id;
+    w.gunType = c.gunType;
+    w.IsMeele = c.melee;
+    w.Damage = 10;
+    w.BulletNum = 7;
+    hider->EquipWeapon(&w, false);
+    EXPECT_EQ(shown(), c.holders);
+    HunterArmGunHolderInfoVesmar* pistols = arms->gunModelTypes[1];
+    ASSERT_NE(pistols->currentGunBeingActivate, nullptr);
+    EXPECT_EQ(pistols->currentGunBeingActivate->name, c.gun);
+    EXPECT_TRUE(pistols->currentGunBeingActivate->ActiveSelf());
+    EXPECT_EQ(hider->attacker, c.melee ? arms->meele : arms->range);
+    EXPECT_TRUE(hider->attacker->isActiving);
+    EXPECT_EQ(hider->curBulletNum, 7);
+  }
+  // The player's animation events now come from the melee rig.
+  EXPECT_EQ(player->AnimationEventTrigger, arms->gunModelTypes[0]->GetComponent<AnimationEventTriggerVesmar>());
+  EXPECT_EQ(arms->MainRenderer(), arms->gunModelTypes[0]->mainRend);
 }
 
 TEST_F(CharacterContent, BulletsCarryATrail) {
