@@ -145,7 +145,9 @@ TEST_F(PlayerJumps, HeldJumpFliesOnFuelAndRefillsAfterLanding) {
   ASSERT_TRUE(Mover()->IsJumping);
   for (int i = 0; i < 200 && Mover()->IsJumping; ++i) {
     Frames(1);
-    if (Mover()->IsJumping) EXPECT_NEAR(player->jetpackTime, reached, 1e-4f);
+    if (Mover()->IsJumping) {
+      EXPECT_NEAR(player->jetpackTime, reached, 1e-4f);
+    }
   }
   EXPECT_LT(player->jetpackTime, 5.0f);
   PlayerVesmar::UpdateJumpButton.Remove(sub);
