@@ -63,11 +63,18 @@ def node(name, rt, components=(), children=(), active=True):
     return n
 
 
+# Rounded sprites are nine-sliced: corners keep their shape whatever the size.
+SLICES = {"Panel": (32, 1.0), "Button": (24, 0.75)}
+
+
 def img(colour, pic=None, raycast=False, **extra):
     c = {"type": "Image", "color": colour, "raycastTarget": raycast}
     s = sprite(pic) if pic else None
     if s:
         c["sprite"] = s
+        if pic in SLICES:
+            border, scale = SLICES[pic]
+            c.update({"imageType": "Sliced", "sliceBorder": [border] * 4, "pixelsPerUnitMultiplier": scale})
     c.update(extra)
     return c
 
@@ -183,9 +190,14 @@ def home():
     right_col = [button(n + "Button", t, (-28, 120 - 110 * i), (170, 90), c, 28, anchor=(1, 0.5), pivot=(1, 0.5),
                         text_colour="#1b2640" if c == GOLD else "#ffffff")
                  for i, (n, t, c, _) in enumerate(right)]
-    title = node("TitleBlock", rect((32, -24), (460, 130), (0, 1), pivot=(0, 1)), [], [
-        text_node("Title", "HIDEOUT", (0, 0), (460, 84), 72, TITLE, "UpperLeft", True, (0, 1), (0, 1), True),
-        text_node("Subtitle", "hide, seek, survive", (4, -86), (460, 36), 26, MUTED, "UpperLeft", False, (0, 1), (0, 1)),
+    title = node("TitleBlock", rect((0, -18), (520, 130), (0.5, 1), pivot=(0.5, 1)), [], [
+        node("Title", rect((0, 0), (520, 90), (0.5, 1), pivot=(0.5, 1)), [
+            label("HIDEOUT", 76, TITLE, "MiddleCenter", True),
+            {"type": "Outline", "effectColor": "#1b2640", "effectDistance": [3, -3]},
+            {"type": "Shadow", "effectColor": "#00000066", "effectDistance": [4, -6]}]),
+        node("Subtitle", rect((0, -90), (520, 36), (0.5, 1), pivot=(0.5, 1)), [
+            label("hide, seek, survive", 28, "#ffffff", "MiddleCenter", True),
+            {"type": "Outline", "effectColor": "#1b2640b0", "effectDistance": [2, -2]}]),
     ])
     coins = panel("CoinBar", (230, 68), [
         icon("CoinIcon", (34, 0), (46, 46), GOLD, "$", 28, anchor=(0, 0.5)),
@@ -224,7 +236,7 @@ def setting():
                 "fillRect": {"ref": "Content/Panel/SensitivitySlider/Fill"},
                 "handleRect": {"ref": "Content/Panel/SensitivitySlider/Handle"}, "value": 0.5}], [
         node("Fill", rect((0, 0), (0, 0), (0, 0), (0.5, 1)), [img(BLUE)]),
-        node("Handle", rect((0, 0), (40, 52)), [img(TEXT, "Circle", raycast=True)]),
+        node("Handle", rect((0, 0), (46, 46)), [img(TEXT, "Circle", raycast=True)]),
     ]))
     pause = node("PauseGroup", rect((0, -212), (500, 60)), [], [
         button("HomeButton", "HOME", (-130, 0), (220, 70), BLUE, 30),
@@ -236,7 +248,7 @@ def setting():
 def rate():
     stars = [button(f"Star{i + 1}", "\u2605", (-200 + 100 * i, 10), (84, 84), SLATE, 48, text_colour=GOLD)
              for i in range(5)]
-    body = [text_node("Message", "Enjoying Hideout? Give us five stars!", (0, 96), (560, 44), 28, TEXT)] + stars + [
+    body = [text_node("Message", "Enjoying Hideout? Give us five stars!", (0, 80), (560, 44), 28, TEXT)] + stars + [
         button("RefuseButton", "LATER", (0, -112), (220, 70), SLATE, 30)]
     s = popup("PlainGUI", "RATE US", (640, 380), body, sort=30, close=False)
     s["components"][0]["closeButton"] = {"ref": "Content/Panel/RefuseButton"}
@@ -245,7 +257,7 @@ def rate():
 
 def shop(title, weapon=False):
     w, h = 900, 600
-    preview = inset("Preview", (-290, -30), (280, 420), [
+    preview = inset("Preview", (-290, 0), (280, 360), [
         text_node("PreviewLabel", "PREVIEW", (0, -16), (240, 32), 24, MUTED, "UpperCenter", True, (0.5, 1), (0.5, 1)),
         text_node("ItemName", "Default" if not weapon else "Pistol", (0, 40), (260, 40), 30, TEXT, bold=True),
     ])
@@ -257,9 +269,9 @@ def shop(title, weapon=False):
                                       MUTED, "MiddleLeft"))
             children.append(bar(n + "Bar", (-228, y), (120, 16), fill, ORANGE))
     else:
-        children.append(button("SkinsTab", "SKINS", (40, 188), (180, 56), BLUE, 26))
-        children.append(button("HatsTab", "HATS", (240, 188), (180, 56), SLATE, 26))
-    grid = inset("ItemGrid", (140, 20 if weapon else -12), (560, 300 if weapon else 290))
+        children.append(button("SkinsTab", "SKINS", (40, 178), (180, 56), BLUE, 26))
+        children.append(button("HatsTab", "HATS", (240, 178), (180, 56), SLATE, 26))
+    grid = inset("ItemGrid", (140, 20 if weapon else -20), (560, 300))
     cells = []
     for r in range(2):
         for c in range(4):
@@ -268,14 +280,14 @@ def shop(title, weapon=False):
     grid["children"] = cells
     children.append(grid)
     children += [
-        button("BuyButton", "BUY  500", (-20, -226), (200, 74), ORANGE, 28),
-        button("WatchButton", "FREE (VIDEO)", (200, -226), (220, 74), PURPLE, 24),
-        button("MainButton" if not weapon else "EquipButton", "EQUIP", (-20, -226), (200, 74), GREEN, 28,
+        button("BuyButton", "BUY  500", (40, -240), (200, 74), ORANGE, 28),
+        button("WatchButton", "FREE (VIDEO)", (270, -240), (220, 74), PURPLE, 24),
+        button("MainButton" if not weapon else "EquipButton", "EQUIP", (40, -240), (200, 74), GREEN, 28,
                active=False),
-        button("SpinShortcutButton", "SPIN", (-290, -262), (130, 54), PURPLE, 22),
+        button("SpinShortcutButton", "SPIN", (-360 if not weapon else -290, -240), (130, 54), PURPLE, 22),
     ]
     if not weapon:
-        children.append(button("DailyShortcutButton", "DAILY", (-150, -262), (130, 54), ORANGE, 22))
+        children.append(button("DailyShortcutButton", "DAILY", (-220, -240), (130, 54), ORANGE, 22))
     children.append(node("CoinBar", rect((80, -50), (170, 48), (0, 1), pivot=(0, 0.5)), [img(INSET)], [
         text_node("CoinText", "0", (0, 0), (150, 44), 28, GOLD, "MiddleCenter", True)]))
     fields = {"linkButtons": refs("Content/Panel/SpinShortcutButton"), "linkScreens": ["LuckySpinGUI"]}
@@ -334,7 +346,7 @@ def win():
             text_node("Text", t, (0, 0), (90, 50), 28, "#ffffff", bold=True)]) for i, (t, c) in enumerate(segs)
     ] + [node("Arrow", rect((0, 44), (22, 26)), [img(TITLE)])])
     body = [
-        icon("CoinIcon", (-70, 124), (72, 72), GOLD, "$", 38),
+        icon("CoinIcon", (-110, 124), (72, 72), GOLD, "$", 38),
         text_node("CoinText", "+100", (40, 124), (200, 60), 48, GOLD, "MiddleLeft", True),
         multiplier,
         button("CollectMultipleCoinButton", "COLLECT  x2", (0, -72), (340, 90), GREEN, 34),
@@ -349,7 +361,8 @@ def lose():
     body = [
         node("ReviveButtonParent", rect((0, 100), (400, 240)), [], [
             node("ProgressRing", rect((0, 56), (130, 130)), [img(INSET, "Circle")], [
-                node("Progress", stretch(), [img(GREEN, "Circle")]),
+                node("Progress", stretch(), [img(GREEN, "Circle", imageType="Filled", fillMethod="Radial360",
+                                                 fillOrigin=2, fillAmount=0.7)]),
                 node("Hole", rect((0, 0), (100, 100)), [img(PANEL, "Circle")]),
                 text_node("CountDownTime", "5", (0, 0), (90, 80), 52, TEXT, bold=True),
             ]),
@@ -388,13 +401,13 @@ def select_team():
         cells.append(node(f"Card{i}", rect((-300 + 200 * c, 90 - 190 * r), (180, 170)),
                           [img(BLUE if hider else RED, "Panel", raycast=True)], [
             text_node("Team", "HIDER" if hider else "SEEKER", (0, -54), (170, 36), 22, "#ffffff", bold=True)]))
-    body = cells + [node("RandomRoleParent", rect((0, -230), (320, 80)), [], [
+    body = cells + [node("RandomRoleParent", rect((0, -245), (320, 80)), [], [
         button("RandomRoleButton", "RANDOM ROLE", (0, 0), (320, 80), GREEN, 30)])]
     return popup("PlainGUI", "CHOOSE YOUR ROLE", (900, 620), body, sort=25)
 
 
 def next_bot():
-    body = [text_node("Message", "Bonus round: play a match in the seekers' mode!", (0, 60), (560, 90), 30, TEXT),
+    body = [text_node("Message", "Play a bonus match with a random weapon!", (0, 60), (560, 90), 30, TEXT),
             button("PlayButton", "PLAY (VIDEO)", (0, -40), (320, 84), PURPLE, 32),
             node("NoThanksButtonParent", rect((0, -128), (220, 50)), [], [
                 button("NoThanksButton", "No, thanks", (0, 0), (220, 48), SLATE, 22)])]
@@ -432,31 +445,31 @@ def daily_quest():
 
 
 def offer(title, message, items, video_text, sort=45):
-    icons = [node(f"Item{i}", rect((-150 * (len(items) - 1) / 2 + 150 * i, 40), (130, 150)), [], [
+    icons = [node(f"Item{i}", rect((-150 * (len(items) - 1) / 2 + 150 * i, 10), (130, 150)), [], [
         icon("Icon", (0, 20), (96, 96), c, g, 36),
         text_node("Name", n, (0, -56), (140, 32), 22, TEXT, bold=True)]) for i, (n, g, c) in enumerate(items)]
-    body = [text_node("PopupText", message, (0, 140), (560, 40), 26, MUTED)] + icons + [
-        text_node("CountDownText", "5", (250, 140), (60, 40), 30, TITLE, bold=True),
-        button("VideoButton", video_text, (0, -90), (320, 82), PURPLE, 30),
-        button("SkipButton", "Skip", (0, -165), (180, 48), SLATE, 22)]
+    body = [text_node("PopupText", message, (0, 110), (480, 40), 26, MUTED)] + icons + [
+        text_node("CountDownText", "5", (260, 110), (60, 40), 30, TITLE, bold=True),
+        button("VideoButton", video_text, (0, -110), (320, 82), PURPLE, 30),
+        button("SkipButton", "Skip", (0, -182), (180, 48), SLATE, 22)]
     s = popup("PlainGUI", title, (640, 460), body, sort=sort, close=False, slide="Up")
     s["components"][0]["closeButton"] = {"ref": "Content/Panel/SkipButton"}
     return s
 
 
 def sandbox_select():
-    cells = [node(f"Seeker{i + 1}", rect((-255 + 170 * i, 40), (150, 170)), [img(RED, "Panel", raycast=True)], [
+    cells = [node(f"Seeker{i + 1}", rect((-255 + 170 * i, 0), (150, 170)), [img(RED, "Panel", raycast=True)], [
         icon("Face", (0, 20), (90, 90), "#f2e6d8", "?", 40),
         text_node("Name", f"Seeker {i + 1}", (0, -62), (150, 32), 22, "#ffffff", bold=True)]) for i in range(4)]
-    body = [text_node("Hint", "Pick a seeker, then tap the ground to place it.", (0, 156), (680, 36), 24, MUTED)] + \
-        cells + [button("AddButton", "+ ADD", (-130, -150), (220, 76), GREEN, 30),
-                 button("RemoveButton", "- REMOVE", (130, -150), (220, 76), RED, 30)]
+    body = [text_node("Hint", "Pick a seeker, then tap the ground to place it.", (0, 118), (680, 36), 24, MUTED)] + \
+        cells + [button("AddButton", "+ ADD", (-130, -160), (220, 76), GREEN, 30),
+                 button("RemoveButton", "- REMOVE", (130, -160), (220, 76), RED, 30)]
     return popup("PlainGUI", "PLACE A SEEKER", (760, 480), body, sort=30)
 
 
 def mini_map():
     frame = node("Content", rect((20, -20), (236, 236), (0, 1), pivot=(0, 1)), [img(PANEL_EDGE, "Panel")], [
-        node("MapImage", rect((0, 0), (220, 220)), [{"type": "RawImage", "color": "#ffffff", "raycastTarget": False}])])
+        node("MapImage", rect((0, 0), (220, 220)), [{"type": "RawImage", "color": "#2b3a5c", "raycastTarget": False}])])
     return screen("PlainGUI", [frame], 5, None, None, False, False)
 
 
@@ -465,14 +478,11 @@ def loading():
     slots = 10
     colours = ["#ff6b6b", "#ffd93d", "#6bcBff", "#7ee787", "#c297ff", "#ff9f43", "#5eead4", "#f472b6",
                "#a3e635", "#93c5fd"]
-    names = [text_node(f"Name{i}", f"Player {i + 1}", (0, -40 - 36 * i), (560, 34), 26, TEXT, "MiddleLeft", True,
-                       (0.5, 1), (0.5, 1)) for i in range(slots)]
+    names = [text_node(f"Name{i}", f"Player {i + 1}", (0, -46 - 38 * (i + 1) + 38), (560, 34), 26, TEXT, "MiddleLeft",
+                       True, (0.5, 1), (0.5, 1)) for i in range(slots)]
     join = node("JoinList", rect((0, 10), (600, 450)), [img("#ffffff10", "Panel")], [
         text_node("UserName", "You<color=#C1BFC0>: has joined game</color>", (0, -4), (560, 34), 26, "#5bcdff",
                   "MiddleLeft", True, (0.5, 1), (0.5, 1))] + names)
-    # UserName sits above the first slot; the slots start one row lower.
-    for i, n in enumerate(names):
-        n["components"][0]["anchoredPosition"] = [0, -44 - 38 * (i + 1) + 38]
     main = node("Main", stretch(), [
         {"type": "Canvas", "sortOrder": 100},
         {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": REFERENCE, "matchWidthOrHeight": 1},
@@ -481,7 +491,8 @@ def loading():
         text_node("Title", "HIDEOUT", (0, -40), (700, 90), 80, TITLE, "MiddleCenter", True, (0.5, 1), (0.5, 1), True),
         join,
         node("Bar", rect((0, 60), (700, 30), (0.5, 0)), [img(INSET)], [
-            node("Fill", stretch(), [img(GREEN, fillMethod=0, fillOrigin=0, fillAmount=0)])]),
+            node("Fill", stretch(), [img(GREEN, imageType="Filled", fillMethod="Horizontal", fillOrigin=0,
+                                         fillAmount=0)])]),
         text_node("LoadingText", "Loading...", (0, 100), (400, 36), 26, MUTED, "MiddleCenter", False, (0.5, 0)),
     ])
     graphics = ["Main/Background", "Main/Title", "Main/JoinList", "Main/JoinList/UserName", "Main/Bar",

@@ -1,0 +1,115 @@
+// The authored screen templates themselves: each loads without a content error, opens and closes
+// through the controller, and lays out with every control inside the window and no two controls
+// on top of each other, at 16:9, 4:3 and 21:9.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/log.h"
+#include "platform/resources.h"
+#include "platform/time.h"
+#include "platform/ui.h"
+#include "screens/framework/GUIController.h"
+#include "screens/framework/GUINamesVesmar.h"
+
+namespace {
+struct Size {
+  const char* name;
+  float width, height;
+};
+const Size kSizes[] = {{"16:9", 1280, 720}, {"4:3", 960, 720}, {"21:9", 1680, 720}, {"large 16:9", 1920, 1080}};
+
+bool Overlap(const Rect& a, const Rect& b) {
+  const float slack = 1;  // touching edges are fine
+  return a.x + slack < b.x + b.width && b.x + slack < a.x + a.width && a.y + slack < b.y + b.height &&
+         b.y + slack < a.y + a.height;
+}
+bool Inside(const Rect& r, const Size& s) {
+  return r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= s.width + 0.5f && r.y + r.height <= s.height + 0.5f;
+}
+std::string Describe(const Rect& r) {
+  return "(" + std::to_string(int(r.x)) + ", " + std::to_string(int(r.y)) + ", " + std::to_string(int(r.width)) +
+         " x " + std::to_string(int(r.height)) + ")";
+}
+
+class ScreenTemplatesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetWorld();
+    Time::Reset();
+    previousRoot = Resources::Root();
+    Resources::SetRoot(HIDEOUT_RESOURCES_DIR);
+    Resources::ClearCache();
+    Log::SetSink([this](LogLevel level, const std::string& line) {
+      if (level == LogLevel::Error) errors.push_back(line);
+    });
+    controller = GetWorld().CreateObject("GUIController")->AddComponent<GUIController>();
+    GetWorld().Step(1.0f / 60);
+  }
+  void TearDown() override {
+    Log::SetSink(nullptr);
+    ResetWorld();
+    UiScreen::Reset();
+    Resources::SetRoot(previousRoot);
+    Resources::ClearCache();
+  }
+  std::string previousRoot;
+  GUIController* controller = nullptr;
+  std::vector<std::string> errors;
+};
+
+TEST_F(ScreenTemplatesTest, EveryScreenLoadsOpensAndLaysOutCleanly) {
+  for (const char* name : GUINamesVesmar::All) {
+    if (std::string(name) == GUINamesVesmar::GamePlay || std::string(name) == GUINamesVesmar::Loading) continue;
+    SCOPED_TRACE(name);
+    errors.clear();
+    BaseGUI* gui = controller->GetGUI(name);
+    ASSERT_NE(gui, nullptr);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    ASSERT_NE(gui->MainCanvas(), nullptr);
+    controller->ShowGUI(name);
+    for (int i = 0; i < 40; ++i) GetWorld().Step(1.0f / 60);  // past any slide-in
+    EXPECT_TRUE(gui->gameObject->ActiveSelf());
+    EXPECT_FALSE(gui->isAnimating);
+
+    for (const Size& size : kSizes) {
+      SCOPED_TRACE(size.name);
+      UiScreen::SetSize(size.width, size.height);
+      Canvas::ForceUpdateCanvases();
+      std::vector<Button*> buttons;
+      gui->gameObject->GetComponentsInChildren(buttons);
+      std::vector<Text*> texts;
+      gui->gameObject->GetComponentsInChildren(texts);
+      for (Button* b : buttons) {
+        Rect r = b->Rect()->ScreenRect();
+        EXPECT_TRUE(Inside(r, size)) << b->gameObject->name << " " << Describe(r);
+        // Thumb-friendly: at least 40 window pixels each way at the 720-pixel-high reference.
+        EXPECT_GE(std::min(r.width, r.height) * 720 / size.height, 40) << b->gameObject->name;
+      }
+      for (size_t i = 0; i < buttons.size(); ++i)
+        for (size_t j = i + 1; j < buttons.size(); ++j) {
+          Rect a = buttons[i]->Rect()->ScreenRect(), c = buttons[j]->Rect()->ScreenRect();
+          EXPECT_FALSE(Overlap(a, c)) << buttons[i]->gameObject->name << " " << Describe(a) << " and "
+                                      << buttons[j]->gameObject->name << " " << Describe(c);
+        }
+      for (Text* t : texts) {
+        Rect r = t->Rect()->ScreenRect();
+        if (!t->text.empty()) {
+          EXPECT_TRUE(Inside(r, size)) << t->gameObject->name << " " << Describe(r);
+        }
+      }
+    }
+    UiScreen::Reset();
+    controller->HideGUI(name);
+    for (int i = 0; i < 40; ++i) GetWorld().Step(1.0f / 60);
+    EXPECT_FALSE(gui->gameObject->ActiveSelf());
+  }
+}
+
+TEST_F(ScreenTemplatesTest, TheLoadingOverlayTemplateIsComplete) {
+  GameObject* go = GetWorld().Instantiate(Prefab{"GUI/LoadingGUI"});
+  ASSERT_NE(go, nullptr);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+}  // namespace
