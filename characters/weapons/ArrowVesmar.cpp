@@ -82,7 +82,7 @@ void ArrowVesmar::FixedUpdate() {
   Vector3 path = now - lastPosition;
   float len = glm::length(path);
   if (len > 1e-5f) {
-    for (const RaycastInfo& hit : Physics::RaycastAll(lastPosition, path / len, len, ALL_LAYERS, true)) {
+    for (const RaycastInfo& hit : Physics::RaycastAll(lastPosition, path / len, len, ALL_LAYERS, false)) {
       if (hit.collider == bx) continue;
       if (Touch(hit.collider)) {
         if (stuck) {

@@ -53,8 +53,9 @@ void BulletVesmar::Update() {
   if (step <= 0) return;
   Vector3 from = transform->Position();
   // A fast bullet crosses a thin wall between two physics steps: look along this frame's path
-  // first, so walls stop it and targets are reached even then.
-  for (const RaycastInfo& hit : Physics::RaycastAll(from, moveVector, step, ALL_LAYERS, true)) {
+  // first, so walls stop it and targets are reached even then. Walls and bodies are solid;
+  // trigger volumes are left to the trigger contacts.
+  for (const RaycastInfo& hit : Physics::RaycastAll(from, moveVector, step, ALL_LAYERS, false)) {
     if (Touch(hit.collider)) {
       transform->SetPosition(hit.point);
       return;
