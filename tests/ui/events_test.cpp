@@ -402,3 +402,37 @@ TEST_F(UiTest, NestedScrollViewsTakeTheDragOfTheirDirection) {
   EXPECT_NEAR(rows->GetComponent<RectTransform>()->AnchoredPosition().y, 100, 1e-3f);
   EXPECT_NEAR(pages->GetComponent<RectTransform>()->AnchoredPosition().x, -80, 1e-3f);
 }
+
+TEST_F(UiTest, ScrollViewGlidesAfterAFlingAndSpringsBackFromAnEdge) {
+  GameObject* canvas = MakeCanvas();
+  GameObject* view = Widget(canvas, "View", {0, 0}, {0, 0}, {0, 0}, {100, 100}, {300, 400});
+  view->AddComponent<Image>();
+  GameObject* content = Widget(view, "Content", {0, 1}, {1, 1}, {0, 1}, {0, 0}, {0, 3000});
+  auto* scroll = view->AddComponent<ScrollRect>();
+  scroll->content = content->GetComponent<RectTransform>();
+  scroll->horizontal = false;
+  auto* rect = content->GetComponent<RectTransform>();
+  Frame();
+  // A quick upward flick: the content keeps going after the finger lifts, then stops.
+  Down(0, {250, 150});
+  for (int i = 1; i <= 6; ++i) Move(0, {250, 150.0f + i * 20});
+  Up(0, {250, 270});
+  float released = rect->AnchoredPosition().y;
+  for (int i = 0; i < 10; ++i) Frame();
+  float gliding = rect->AnchoredPosition().y;
+  EXPECT_GT(gliding, released + 20);
+  for (int i = 0; i < 600; ++i) Frame();
+  EXPECT_EQ(scroll->velocity, Vector2(0));
+  EXPECT_GT(rect->AnchoredPosition().y, gliding);
+  // Pulled down past the top: stretched less than the finger moved, then back at the edge.
+  scroll->SetVerticalNormalizedPosition(1);
+  Down(0, {250, 400});
+  Move(0, {250, 380});
+  Move(0, {250, 200});
+  float stretched = rect->AnchoredPosition().y;
+  EXPECT_LT(stretched, 0);
+  EXPECT_GT(stretched, -180);
+  Up(0, {250, 200});
+  for (int i = 0; i < 120; ++i) Frame();
+  EXPECT_NEAR(rect->AnchoredPosition().y, 0, 0.5f);
+}
