@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -123,16 +124,18 @@ DataAsset* TakeLoaded(const std::string& path, const std::shared_ptr<ResourceReq
 }
 }  // namespace
 
-// Each asset is loaded asynchronously and waited for frame by frame, one at a time, in the
-// catalogue's order; a missing asset leaves its field null or appends a null entry.
-// The request lives at function scope and is polled through a plain pointer: g++ 12 mishandles
-// owning locals of inner blocks, and owning lambda captures, across a suspension point.
-#define HIDEOUT_AWAIT_ASSET(path, out)                     \
-  assetPath = (path);                                      \
-  request = LoadJsonAsync(assetPath);                      \
-  pending = request.get();                                 \
-  while (!pending->IsDone()) co_await NextFrame();         \
-  (out) = TakeLoaded(assetPath, request);                  \
+// Each asset is loaded asynchronously, one at a time, in the catalogue's order; a missing asset
+// leaves its field null or appends a null entry. Every load takes exactly one frame: a parse that
+// is still running then is waited for, so the frames the sequence takes (and with them every
+// later random draw of a seeded headless run) do not depend on worker timing.
+// The request lives at function scope: g++ 12 mishandles owning locals of inner blocks across a
+// suspension point.
+#define HIDEOUT_AWAIT_ASSET(path, out)                                              \
+  assetPath = (path);                                                               \
+  request = LoadJsonAsync(assetPath);                                               \
+  co_await NextFrame();                                                             \
+  while (!request->IsDone()) std::this_thread::sleep_for(std::chrono::microseconds(50)); \
+  (out) = TakeLoaded(assetPath, request);                                           \
   request.reset()
 
 Sequence DataManagerVesmar::LoadSequence() {
@@ -141,7 +144,6 @@ Sequence DataManagerVesmar::LoadSequence() {
   DataAsset* asset = nullptr;
   std::string assetPath;
   std::shared_ptr<ResourceRequest> request;
-  ResourceRequest* pending = nullptr;
 
   HIDEOUT_AWAIT_ASSET("Data/ListMapData", asset);
   mapDatas = dynamic_cast<ListMapDataVesmar*>(asset);
