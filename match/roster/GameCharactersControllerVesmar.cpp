@@ -67,13 +67,35 @@ void GameCharactersControllerVesmar::CreateCharacters(MapVesmar* map, MapDataVes
     hiderDoor = Chance(levelData->EnemyOpenDoorChance);
     seekerDoor = Chance(levelData->AllyOpenDoorChance);
   }
+  // A map with a boss gives a Hider player's opponents one boss in place of an ordinary seeker,
+  // on a spawn point of its own.
+  std::vector<Transform*> seekerPoints = map->randomSeekerAvailablePositions;
+  Transform* bossPoint = nullptr;
+  bool withBoss = levelData->BossData && seekerBossTemplate.IsSet() && playerTeam == TeamNextBot::Hider &&
+                  !IsTutorial() && seekers > 0;
+  if (withBoss) {
+    seekerPoints.erase(std::remove(seekerPoints.begin(), seekerPoints.end(), nullptr), seekerPoints.end());
+    if (!seekerPoints.empty()) {
+      int pick = Random::Range(0, static_cast<int>(seekerPoints.size()));
+      bossPoint = seekerPoints[pick];
+      seekerPoints.erase(seekerPoints.begin() + pick);
+      --seekers;
+    }
+  }
   CreateCharacter(hiderTemplate, map->randomHiderAvailablePositions, createdHiderBots, hiders);
-  CreateCharacter(seekerTemplate, map->randomSeekerAvailablePositions, createdSeekerBots, seekers);
+  CreateCharacter(seekerTemplate, seekerPoints, createdSeekerBots, seekers);
   bool isMainAvatar = RemoteConfigManager::ReadBool(REMOTE_MAIN_AVATAR, false);
   DataManagerVesmar* store = DataManagerVesmar::Ins();
   for (BotVesmar* bot : createdSeekerBots) {
     CharacterDataVesmar* look = store ? store->GetRandomSeekerCharacterData(mode) : nullptr;
     bot->SetData(look, Random::Value() < seekerDoor, isMainAvatar);
+  }
+  if (bossPoint) {
+    int index = static_cast<int>(createdSeekerBots.size());
+    if (BotVesmar* boss = CreateCharacter(seekerBossTemplate, bossPoint->Position(), bossPoint->EulerAngles(), index)) {
+      boss->SetData(levelData->BossData, true, isMainAvatar);
+      createdSeekerBots.push_back(boss);
+    }
   }
   for (BotVesmar* bot : createdHiderBots) bot->SetData(ModelData(), Random::Value() < hiderDoor, false);
   activingHiders.assign(createdHiderBots.begin(), createdHiderBots.end());

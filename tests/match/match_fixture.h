@@ -84,6 +84,7 @@ class MatchTest : public WorldTest {
             std::string("{\"name\": \"") + screen + "\", \"components\": [{\"type\": \"RecordingGUIMatch\"}]}");
     Write("Templates/FakeHider.json", R"({"name": "FakeHider", "components": [{"type": "FakeBotMatch"}]})");
     Write("Templates/FakeSeeker.json", R"({"name": "FakeSeeker", "components": [{"type": "FakeBotMatch"}]})");
+    Write("Templates/FakeBoss.json", R"({"name": "FakeBoss", "components": [{"type": "FakeBotMatch"}]})");
     GetWorld().CreateObject("Pool")->AddComponent<PoolObjects>();
     GetWorld().CreateObject("GUI")->AddComponent<GUIController>();
     GameObject* root = GetWorld().CreateObject("GamePlayController");
@@ -93,6 +94,7 @@ class MatchTest : public WorldTest {
     roster = rosterObject->AddComponent<GameCharactersControllerVesmar>();
     roster->hiderTemplate = Prefab{"Templates/FakeHider"};
     roster->seekerTemplate = Prefab{"Templates/FakeSeeker"};
+    roster->seekerBossTemplate = Prefab{"Templates/FakeBoss"};
     controller->charactersController = roster;
     Frames(1);
   }

@@ -69,6 +69,48 @@ INSTANTIATE_TEST_SUITE_P(
                       CreationCase{"FewerPointsThanBots", TeamNextBot::Hider, false, 4, 5, 2, 3, 2, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct BossCase {
+  const char* name;
+  TeamNextBot playerTeam;
+  bool tutorial;
+  bool expectBoss;
+};
+class BossPlacement : public MatchTest, public ::testing::WithParamInterface<BossCase> {};
+
+TEST_P(BossPlacement, TheBossTakesOneSeekerPlaceInHiderMatches) {
+  const BossCase& c = GetParam();
+  auto* store = GetWorld().CreateObject("Store")->AddComponent<DataManagerVesmar>();
+  store->SetEnabled(false);
+  store->SetIsTutorial(c.tutorial);
+  MapVesmar* map = MakeMap(6, 6);
+  CharacterDataVesmar boss;
+  MapDataVesmar data;
+  data.NumOfAlly = 2;
+  data.NumOfEnemy = 4;
+  data.BossData = &boss;
+  roster->CreateCharacters(map, &data, c.playerTeam, GameModeNextBot::Normal);
+  int bosses = 0;
+  for (BotVesmar* bot : roster->createdSeekerBots) {
+    bool isBoss = bot->gameObject->name.rfind("FakeBoss", 0) == 0;
+    bosses += isBoss;
+    EXPECT_EQ(bot->CurrentData() == &boss, isBoss);
+  }
+  EXPECT_EQ(bosses, c.expectBoss ? 1 : 0);
+  int expectSeekers = c.tutorial ? 4 : c.playerTeam == TeamNextBot::Hider ? data.NumOfEnemy : data.NumOfAlly;
+  EXPECT_EQ(int(roster->createdSeekerBots.size()), expectSeekers) << "the boss counts as one of the seekers";
+  EXPECT_EQ(roster->activingSeekers.size(), roster->createdSeekerBots.size());
+  std::set<std::pair<float, float>> points;
+  for (BotVesmar* bot : roster->createdSeekerBots)
+    points.insert({bot->transform->Position().x, bot->transform->Position().z});
+  EXPECT_EQ(points.size(), roster->createdSeekerBots.size()) << "the boss has a spawn point of its own";
+}
+
+INSTANTIATE_TEST_SUITE_P(Matches, BossPlacement,
+                         ::testing::Values(BossCase{"HiderMatch", TeamNextBot::Hider, false, true},
+                                           BossCase{"SeekerMatch", TeamNextBot::Seeker, false, false},
+                                           BossCase{"Tutorial", TeamNextBot::Hider, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(MatchTest, RecreatingReturnsThePreviousBotsToThePool) {
   MapVesmar* map = MakeMap(4, 4);
   MapDataVesmar data;

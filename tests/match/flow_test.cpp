@@ -1,0 +1,154 @@
+// The road of one match through the real main scene and content: start-up loads the background
+// map, a Hider match on map position 2 is loaded behind the overlay, the role screen starts it,
+// the seekers fall, the objective (when there is one) is met, the win screen opens, and leaving
+// brings the background map back.
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "characters/player/PlayerVesmar.h"
+#include "match/controller/GamePlayControllerVesmar.h"
+#include "match/map/MapVesmar.h"
+#include "match/roster/GameCharactersControllerVesmar.h"
+#include "platform/log.h"
+#include "platform/preferences.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+#include "platform/scene.h"
+#include "platform/scene_loading.h"
+#include "platform/time.h"
+#include "progression/data/ListDataVesmar.h"
+#include "progression/data/MapDataVesmar.h"
+#include "progression/data/MissionDataVesmar.h"
+#include "progression/store/DataManagerVesmar.h"
+#include "screens/framework/GUIController.h"
+
+namespace {
+
+class MatchFlow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetWorld();
+    Time::Reset();
+    Resources::SetRoot(HIDEOUT_RESOURCES_DIR);
+    Resources::ClearCache();
+    SetPreferences(CreateMemoryPreferences());
+    Random::InitState(11);
+    Log::SetSink([this](LogLevel level, const std::string& line) {
+      if (level == LogLevel::Error) errors.push_back(line);
+    });
+    ASSERT_TRUE(SceneManager::LoadScene(0));
+  }
+  void TearDown() override {
+    Log::SetSink(nullptr);
+    ResetWorld();
+    SetPreferences(nullptr);
+  }
+  // Steps frames (scene files are parsed on worker threads, so real time passes too) until
+  // `done`, for at most `seconds` of game time.
+  bool Until(const std::function<bool()>& done, float seconds) {
+    for (int i = 0; i < int(seconds * 60); ++i) {
+      if (done()) return true;
+      GetWorld().Step(1.0f / 60);
+      if (i % 4 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return done();
+  }
+  bool IsOpen(const char* screen) {
+    GUIController* gui = GUIController::Ins();
+    auto it = gui ? gui->listGuis.find(screen) : decltype(gui->listGuis)::iterator{};
+    return gui && it != gui->listGuis.end() && it->second && it->second->isOpenning;
+  }
+  bool MapOpen(const MapDataVesmar* map) {
+    GamePlayControllerVesmar* c = GamePlayControllerVesmar::Ins();
+    return c && c->CurrentMap() && c->CurrentMapData() == map && c->CurrentMap()->gameObject->SceneIndex() == map->SceneId;
+  }
+  std::vector<std::string> errors;
+};
+
+TEST_F(MatchFlow, FromStartUpThroughAWonMatchBackHome) {
+  GamePlayControllerVesmar* match = GamePlayControllerVesmar::Ins();
+  DataManagerVesmar* store = DataManagerVesmar::Ins();
+  ASSERT_NE(match, nullptr);
+  ASSERT_NE(store, nullptr);
+  ASSERT_TRUE(Until([&] { return store->IsDataLoaded; }, 30));
+  ListMapDataVesmar* maps = store->GetListMapData();
+  ASSERT_TRUE(maps && maps->Datas.size() > 2);
+  MapDataVesmar* background = maps->Datas[1];
+  ASSERT_TRUE(Until([&] { return MapOpen(background); }, 30)) << "the background map";
+  EXPECT_FALSE(match->IsPlaying());
+
+  store->SetIsTutorial(false);
+  MapDataVesmar* map = maps->Datas[2];
+  match->LoadLevel(map, false, false);
+  EXPECT_EQ(int(match->BotName().size()), map->NumOfAlly);
+  ASSERT_TRUE(Until([&] { return match->IsPlaying(); }, 60)) << "the role screen starts the match";
+  EXPECT_TRUE(MapOpen(map));
+  EXPECT_FALSE(SceneManager::IsLoaded(background->SceneId) && background->SceneId != map->SceneId);
+  GameCharactersControllerVesmar* roster = match->CharactersController();
+  ASSERT_NE(roster, nullptr);
+  EXPECT_FALSE(roster->ActivingSeekers().empty());
+  EXPECT_EQ(roster->ActivingHiders().back(), static_cast<CharacterVesmar*>(match->CurrentPlayer()));
+  EXPECT_TRUE(IsOpen("GamePlayGUI"));
+
+  Until([] { return false; }, 3);  // a few seconds of play
+  ASSERT_TRUE(match->IsPlaying()) << "the player fell within three seconds";
+  EXPECT_GE(match->gameplayTime, 2);
+  std::vector<CharacterVesmar*> seekers = roster->ActivingSeekers();
+  for (CharacterVesmar* s : seekers) roster->RemoveCharacter(s, TeamNextBot::Seeker);
+  if (match->checkMission) {
+    EXPECT_TRUE(match->IsPlaying()) << "the objective decides this match";
+    for (int i = 0; i < match->curMissionData->NumNeedToClearMission; ++i) match->OnMissionProgress();
+  }
+  EXPECT_FALSE(match->IsPlaying());
+  EXPECT_TRUE(match->isWin);
+  ASSERT_TRUE(Until([&] { return IsOpen("WinGUI"); }, 6)) << "the win screen, three seconds later";
+
+  match->QuitGame(false);
+  ASSERT_TRUE(Until([&] { return MapOpen(background); }, 30)) << "back to the background map";
+  EXPECT_FALSE(match->IsPlaying());
+  EXPECT_TRUE(roster->ActivingSeekers().empty() && roster->ActivingHiders().empty());
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(MatchFlow, ALostMatchRevivesOnceThenRespawnsTheSameMap) {
+  GamePlayControllerVesmar* match = GamePlayControllerVesmar::Ins();
+  DataManagerVesmar* store = DataManagerVesmar::Ins();
+  ASSERT_TRUE(match && store);
+  ASSERT_TRUE(Until([&] { return store->IsDataLoaded; }, 30));
+  store->SetIsTutorial(false);
+  MapDataVesmar* map = store->GetListMapData()->Datas[2];
+  ASSERT_TRUE(Until([&] { return MapOpen(store->GetListMapData()->Datas[1]); }, 30));
+  match->LoadLevel(map, false, false);
+  ASSERT_TRUE(Until([&] { return match->IsPlaying(); }, 60));
+
+  // The player's death: the other team wins at once.
+  match->FinishGame(TeamNextBot::Seeker, false);
+  EXPECT_FALSE(match->isWin);
+  ASSERT_TRUE(Until([&] { return IsOpen("LoseGUI"); }, 6));
+  int clock = match->gameplayTime;
+  match->Revive();
+  EXPECT_TRUE(match->IsPlaying());
+  Until([] { return false; }, 2.1f);
+  EXPECT_GE(match->gameplayTime, clock + 2) << "the clock goes on after a revive";
+
+  match->FinishGame(TeamNextBot::Seeker, false);
+  ASSERT_TRUE(Until([&] { return IsOpen("LoseGUI"); }, 6));
+  match->Respawn();
+  EXPECT_FALSE(match->IsPlaying());
+  ASSERT_TRUE(Until([&] { return match->IsPlaying() && match->reviveTime == 0; }, 60))
+      << "the same map loads again and a new match starts";
+  EXPECT_EQ(match->CurrentMapData(), map);
+  EXPECT_EQ(match->reviveTime, 0);
+  EXPECT_LE(match->gameplayTime, 1);
+  int mapsOpen = 0;
+  for (GameObject* root : GetWorld().RootObjects(map->SceneId)) mapsOpen += root->GetComponent<MapVesmar>() != nullptr;
+  EXPECT_EQ(mapsOpen, 1);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+}  // namespace
