@@ -341,13 +341,6 @@ class PlayerFires : public PlayerMatch {
     PlayerMatch::SetUp();
     hider.ArmTemplate = Prefab{"Templates/Characters/HumanArms"};
     hider.FullBodyTemplate = Prefab{"Templates/Characters/HumanBody"};
-    pistol.ID = "Pistol";
-    pistol.gunName = "Pistol";
-    pistol.gunType = "Pistol";
-    pistol.FullBRunAnimation = "Animations/Pistol";
-    pistol.BulletNum = 12;
-    pistol.FireRate = 0.7f;
-    pistol.ReloadTime = 1.2f;
     pistol.BulletSpeed = 80;
     pistol.Damage = 25;
     pistol.AttackRange = 40;
@@ -355,54 +348,69 @@ class PlayerFires : public PlayerMatch {
     seeker.ArmTemplate = Prefab{"Templates/Characters/SeekerArms"};
     seeker.FullBodyTemplate = Prefab{"Templates/Characters/SeekerBody"};
   }
-  WeaponDataVesmar pistol;
+  WeaponDataVesmar pistol;  // a gun of the arm model's holders; each case sets its figures
 };
 
 TEST_F(PlayerFires, HeldFireEmptiesTheMagazineAtTheWeaponsRateThenReloads) {
-  // Facing south over open lawn: nothing attackable under the aim, so only the held button fires.
-  player->SetHiderRole(&pistol);
-  Start(LAWN_START, Vector3(0, 180, 0));
-  ASSERT_NE(player->currentArmModel, nullptr);
-  ASSERT_NE(player->attacker, nullptr);
-  EXPECT_EQ(player->curBulletNum, 12);
+  struct Case {
+    const char* gun;
+    const char* type;
+    float fireRate;
+    int magazine;
+    float reloadTime;
+  };
+  const Case cases[] = {{"Pistol", "Pistol", 0.35f, 12, 1.2f}, {"Rifle", "Rifle", 0.12f, 30, 1.8f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gun);
+    pistol.ID = pistol.gunName = c.gun;
+    pistol.gunType = c.type;
+    pistol.FireRate = c.fireRate;
+    pistol.BulletNum = c.magazine;
+    pistol.ReloadTime = c.reloadTime;
+    // Facing south over open lawn: nothing attackable under the aim, so only the held button fires.
+    player->SetHiderRole(&pistol);
+    Start(LAWN_START, Vector3(0, 180, 0));
+    ASSERT_NE(player->attacker, nullptr);
+    EXPECT_EQ(player->curBulletNum, c.magazine);
 
-  std::vector<int> shotFrames;
-  int frame = 0;
-  int last = player->curBulletNum;
-  int reloadFrame = -1, refilledFrame = -1;
-  PlayerInputScriptVesmar hold;
-  hold.Add(PlayerInputStep{.fire = true, .frames = 11 * 60});
-  PlayEach(hold, [&] {
-    ++frame;
-    int now = player->curBulletNum;
-    if (now < last) shotFrames.push_back(frame);
-    if (reloadFrame < 0 && !player->CanReload) reloadFrame = frame;
-    if (reloadFrame >= 0 && refilledFrame < 0 && player->CanReload) refilledFrame = frame;
-    last = now;
-  });
+    std::vector<int> shotFrames;
+    int frame = 0, last = player->curBulletNum, reloadFrame = -1, refilledFrame = -1;
+    PlayerInputScriptVesmar hold;
+    hold.Add(PlayerInputStep{.fire = true,
+                             .frames = static_cast<int>((c.magazine * c.fireRate + c.reloadTime + 1) * 60)});
+    PlayEach(hold, [&] {
+      ++frame;
+      int now = player->curBulletNum;
+      if (now < last) shotFrames.push_back(frame);
+      if (reloadFrame < 0 && !player->CanReload) reloadFrame = frame;
+      if (reloadFrame >= 0 && refilledFrame < 0 && player->CanReload) refilledFrame = frame;
+      last = now;
+    });
 
-  ASSERT_GE(shotFrames.size(), 13u);  // a full magazine, then the refilled one fires on
-  // Never faster than the weapon allows; later by at most the offset of the attack clip's
-  // "Attack" event, which varies with the random attack variant.
-  for (size_t i = 1; i < 12; ++i) {
-    float gap = (shotFrames[i] - shotFrames[i - 1]) * FRAME;
-    EXPECT_GE(gap, 0.7f - FRAME) << i;
-    EXPECT_LE(gap, 0.7f + 0.2f + 2 * FRAME) << i;
+    // A full magazine at the weapon's rate (whole frames: up to one frame late per shot), then
+    // the refilled one fires on.
+    ASSERT_GT(shotFrames.size(), static_cast<size_t>(c.magazine));
+    for (int i = 1; i < c.magazine; ++i) {
+      float gap = (shotFrames[i] - shotFrames[i - 1]) * FRAME;
+      EXPECT_GE(gap, c.fireRate - 0.5f * FRAME) << i;
+      EXPECT_LE(gap, c.fireRate + 1.5f * FRAME) << i;
+    }
+    // The last shot starts the reload at the end of its attack; with no screen timing it, the
+    // player refills after the weapon's reload time.
+    int lastShot = shotFrames[c.magazine - 1];
+    EXPECT_GT(reloadFrame, lastShot);
+    EXPECT_LT((reloadFrame - lastShot) * FRAME, 0.15f);
+    EXPECT_NEAR((refilledFrame - reloadFrame) * FRAME, c.reloadTime, 2 * FRAME);
+    EXPECT_GE(shotFrames[c.magazine], refilledFrame);
+
+    // Released: an attack already under way lands its one shot, then the gun stops.
+    int shots = player->curBulletNum;
+    Frames(20);
+    EXPECT_GE(player->curBulletNum, shots - 1);
+    shots = player->curBulletNum;
+    Frames(90);
+    EXPECT_EQ(player->curBulletNum, shots);
   }
-  // The last shot of the magazine starts the reload at the end of its attack; with no screen
-  // timing it, the player refills after the weapon's reload time.
-  EXPECT_GT(reloadFrame, shotFrames[11]);
-  EXPECT_LT((reloadFrame - shotFrames[11]) * FRAME, 0.4f);
-  EXPECT_NEAR((refilledFrame - reloadFrame) * FRAME, 1.2f, 2 * FRAME);
-  EXPECT_GE(shotFrames[12], refilledFrame);
-
-  // Released: an attack already under way lands its one shot, then the gun stops.
-  int shots = player->curBulletNum;
-  Frames(40);
-  EXPECT_GE(player->curBulletNum, shots - 1);
-  shots = player->curBulletNum;
-  Frames(90);
-  EXPECT_EQ(player->curBulletNum, shots);
 }
 
 TEST_F(PlayerFires, SeekerStrikesWithItsMonstersBareHands) {
