@@ -480,9 +480,13 @@ def loading():
                "#a3e635", "#93c5fd"]
     names = [text_node(f"Name{i}", f"Player {i + 1}", (0, -46 - 38 * (i + 1) + 38), (560, 34), 26, TEXT, "MiddleLeft",
                        True, (0.5, 1), (0.5, 1)) for i in range(slots)]
-    join = node("JoinList", rect((0, 10), (600, 450)), [img("#ffffff10", "Panel")], [
-        text_node("UserName", "You<color=#C1BFC0>: has joined game</color>", (0, -4), (560, 34), 26, "#5bcdff",
-                  "MiddleLeft", True, (0.5, 1), (0.5, 1))] + names)
+    # Plain text on the backdrop: at start-up, when the list is hidden, nothing but the bar shows.
+    user = text_node("UserName", "You<color=#C1BFC0>: has joined game</color>", (0, -8), (560, 34), 26, "#5bcdff",
+                     "MiddleLeft", True, (0.5, 1), (0.5, 1))
+    user["active"] = False
+    for n in names:
+        n["active"] = False
+    join = node("JoinList", rect((0, 10), (600, 450)), [], [user] + names)
     main = node("Main", stretch(), [
         {"type": "Canvas", "sortOrder": 100},
         {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": REFERENCE, "matchWidthOrHeight": 1},
@@ -495,7 +499,7 @@ def loading():
                                          fillAmount=0)])]),
         text_node("LoadingText", "Loading...", (0, 100), (400, 36), 26, MUTED, "MiddleCenter", False, (0.5, 0)),
     ])
-    graphics = ["Main/Background", "Main/Title", "Main/JoinList", "Main/JoinList/UserName", "Main/Bar",
+    graphics = ["Main/Background", "Main/Title", "Main/JoinList/UserName", "Main/Bar",
                 "Main/Bar/Fill", "Main/LoadingText"] + [f"Main/JoinList/Name{i}" for i in range(slots)]
     return {
         "components": [{

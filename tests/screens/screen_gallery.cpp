@@ -13,6 +13,7 @@
 #include "platform/window.h"
 #include "screens/framework/GUIController.h"
 #include "screens/framework/GUINamesVesmar.h"
+#include "screens/loading/LoadingGUIVesmar.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -64,6 +65,15 @@ int main(int argc, char** argv) {
     window->SwapBuffers();
     gui->HideGUI(name);
     frames(40);
+  }
+  // The loading overlay at a map load, half way through its joining list.
+  if (GameObject* overlay = GetWorld().Instantiate(Prefab{"GUI/LoadingGUI"})) {
+    if (auto* loading = overlay->GetComponent<LoadingGUIVesmar>()) {
+      loading->MapLoad({"Nova", "Rex", "Kiki", "Bolt", "Mira", "Juno", "Pip"});
+      frames(150);
+      ImagePtr shot = renderer->ReadPixels();
+      if (!shot || !SavePng(*shot, std::string(argv[1]) + "/LoadingGUI_map.png")) ++failures;
+    }
   }
   GetWorld().Clear();
   return failures == 0 ? 0 : 1;
