@@ -276,23 +276,28 @@ def human_arms():
                 continue
             kind, pos, scale, colour = parts[0]
             rot = [90, 0, 0] if kind == "cylinder" and gtype != "Melee" else None
+            # Seen from just behind, a gun sits forward of the fist (its back end clear of the eye).
+            fps_pos = [pos[0], pos[1], pos[2] + 0.2] if gtype != "Melee" else pos
             guns.append(obj(name, [0, 0, 0], active=False, children=[
-                mesh("Body", kind, pos, scale, colour, rotation=rot),
+                mesh("Body", kind, fps_pos, scale, colour, rotation=rot),
                 mesh("Grip", "box", [0, -0.08, 0.02], [0.05, 0.14, 0.07], DARK)]))
+        # Seen from the anchor (looking along +z, 60 degree view): the right hand holds the
+        # gun low on the right, the left hand steadies it further out; forearms reach back
+        # and down out of the picture.
         sleeves = []
-        for side, x in (("R", 0.22), ("L", -0.22)):
+        for side, pos, rot in (("R", [0.27, -0.32, 0.26], [-22, -12, 0]), ("L", [0.0, -0.34, 0.5], [-18, 28, 0])):
             for i, (shirt, _) in enumerate(SKINS):
-                sleeves.append(mesh(f"Sleeve{side}_{i}", "box", [x, -0.05, -0.25], [0.13, 0.13, 0.45], shirt))
+                sleeves.append(mesh(f"Sleeve{side}_{i}", "box", pos, [0.12, 0.12, 0.5], shirt, rotation=rot))
         arm_r = obj("ArmR", [0, 0, 0], children=[
-            mesh("HandR", "sphere", [0.22, -0.02, 0.02], [0.11, 0.11, 0.11], SKIN_TONE),
-            obj("GunPoint", [0.22, 0.02, 0.05], children=guns)])
+            mesh("HandR", "sphere", [0.2, -0.22, 0.5], [0.11, 0.1, 0.13], SKIN_TONE),
+            obj("GunPoint", [0.2, -0.17, 0.5], children=guns)])
         arm_l = obj("ArmL", [0, 0, 0], children=[
-            mesh("HandL", "sphere", [-0.22, -0.02, 0.02], [0.11, 0.11, 0.11], SKIN_TONE)])
+            mesh("HandL", "sphere", [0.13, -0.23, 0.76], [0.11, 0.1, 0.13], SKIN_TONE)])
         name = "Holder_" + gun_type
         skin_groups = [[ref(f"SleeveR_{i}"), ref(f"SleeveL_{i}")] for i in range(len(SKINS))]
         # Paths in a holder's fields start at the template root.
         skin_groups = [[ref(f"Eye/{name}/{r['ref']}") for r in g] for g in skin_groups]
-        holders.append(obj(name, [0, -0.3, 0.35], active=False, components=[
+        holders.append(obj(name, [0, 0, 0], active=False, components=[
             {"type": "HunterArmGunHolderInfoVesmar", "gunType": gun_type,
              "guns": [ref(f"Eye/{name}/ArmR/GunPoint/{g['name']}") for g in guns],
              "animator": ref(f"Eye/{name}"), "mainRend": ref(f"Eye/{name}"), "currentArm": ref("")},
@@ -303,7 +308,7 @@ def human_arms():
              "alwayRenderers": [ref(f"Eye/{name}/ArmR/HandR"), ref(f"Eye/{name}/ArmL/HandL")],
              "skinObject": skin_groups, "hatObject": [], "extraRenderers": [],
              "attackEffect": ref(f"Eye/{name}/Flash"), "gunRender": []},
-        ], children=sleeves + [arm_r, arm_l, obj("Flash", [0.22, 0.05, 0.7], components=[{
+        ], children=sleeves + [arm_r, arm_l, obj("Flash", [0.2, -0.12, 1.1], components=[{
             "type": "ParticleSystem", "burst": 8, "lifetime": 0.1, "speed": 1.2, "spread": 0.4, "size": 0.08,
             "gravity": 0, "startColor": [1, 0.85, 0.4, 1], "endColor": [1, 0.5, 0.1, 0], "additive": True}])]))
     attackers = [
@@ -351,11 +356,11 @@ def seeker_body():
 def seeker_arms():
     claws = []
     for side, x in (("R", 0.3), ("L", -0.3)):
-        claws.append(obj("Claw" + side, [x, -0.35, 0.45], children=[
-            mesh("Palm", "sphere", [0, 0, 0], [0.22, 0.16, 0.26], [0.14, 0.12, 0.16, 1]),
-            mesh("Talon1", "box", [-0.06, 0, 0.16], [0.03, 0.03, 0.16], [0.85, 0.82, 0.75, 1]),
-            mesh("Talon2", "box", [0.0, 0, 0.18], [0.03, 0.03, 0.18], [0.85, 0.82, 0.75, 1]),
-            mesh("Talon3", "box", [0.06, 0, 0.16], [0.03, 0.03, 0.16], [0.85, 0.82, 0.75, 1])]))
+        claws.append(obj("Claw" + side, [x, -0.25, 0.62], children=[
+            mesh("Palm", "sphere", [0, 0, 0], [0.2, 0.1, 0.22], [0.14, 0.12, 0.16, 1]),
+            mesh("Talon1", "box", [-0.065, 0.03, 0.19], [0.035, 0.035, 0.24], [0.85, 0.82, 0.75, 1], rotation=[-14, -8, 0]),
+            mesh("Talon2", "box", [0.0, 0.035, 0.21], [0.035, 0.035, 0.27], [0.85, 0.82, 0.75, 1], rotation=[-14, 0, 0]),
+            mesh("Talon3", "box", [0.065, 0.03, 0.19], [0.035, 0.035, 0.24], [0.85, 0.82, 0.75, 1], rotation=[-14, 8, 0])]))
     return obj("SeekerArms", components=[
         {"type": "CharacterModelVesmar", "fpsCFT": ref("Eye"), "faceCFT": ref("Eye"), "mainRenderer": ref("Eye"),
          "animator": ref("Eye"), "meele": ref("Eye/Melee")},

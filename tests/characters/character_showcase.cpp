@@ -1,6 +1,7 @@
 // Draws the character content in a window: two humans in different skins and hats, three seeker
 // monsters, a bullet in flight with its trail, and a character behind a wall in the scan view.
-//   character_showcase [--frames N] [--screenshot FILE]
+//   character_showcase [--frames N] [--screenshot FILE] [--view scene|arms|claws]
+// The arms and claws views show the first-person models as the player sees them.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "characters/model/CharacterFullBodyModelVesmar.h"
 #include "characters/model/ModelRendererVesmar.h"
 #include "characters/model/RagDollVesmar.h"
+#include "characters/weapons/HunterArmGunHolderInfoVesmar.h"
 #include "platform/physics_components.h"
 #include "characters/weapons/BulletVesmar.h"
 #include "platform/input.h"
@@ -136,6 +138,40 @@ void BuildScene() {
   fallen = Human(*pool, Vector3(2.4f, 0, 9.5f), 150, 6, 7, CharacterAnimStateVesmar::Idle, &pistol);
 }
 
+// The first-person model under a parent placed as the player places it, seen from its anchor.
+Camera BuildFirstPerson(bool claws) {
+  Box("Floor", Vector3(0, -0.05f, 6), Vector3(40, 0.1f, 30), Color(0.55f, 0.6f, 0.52f));
+  Box("BackWall", Vector3(0, 2, 12), Vector3(30, 4, 0.3f), Color(0.75f, 0.72f, 0.66f));
+  GetWorld().CreateObject("RenderSettings")->AddComponent<RenderSettings>();
+  auto* pool = GetWorld().CreateObject("Pool")->AddComponent<PoolObjects>();
+  GameObject* head = GetWorld().CreateObject("Head");
+  head->transform->SetPosition(Vector3(0, 1.6f, 0));
+  GameObject* armsParent = GetWorld().CreateObject("Arms");
+  armsParent->transform->SetParent(head->transform, false);
+  auto* arms = pool->SpawnObject<CharacterModelVesmar>(
+      Prefab{claws ? "Templates/Characters/SeekerArms" : "Templates/Characters/HumanArms"}, armsParent->transform);
+  Camera cam;
+  cam.fieldOfView = 60;
+  cam.nearClip = 0.05f;
+  if (!arms) return cam;
+  arms->transform->SetLocalPosition(Vector3(0, -2, 0));
+  if (!claws) {
+    static WeaponDataVesmar rifle;
+    rifle.ID = rifle.gunName = "Rifle";
+    rifle.gunType = "Rifle";
+    arms->SetWeapon(&rifle, false, false, nullptr);
+    for (auto* h : arms->gunModelTypes) h->gameObject->SetActive(h->gunType == rifle.gunType);
+    HunterArmGunHolderInfoVesmar* holder = arms->gunModelTypes[2];
+    if (GameObject* gun = holder->FindGun("Rifle")) gun->SetActive(true);
+    SkinDataVesmar skin;
+    skin.SkinTurnOnId = 4;
+    holder->mainRend->SetRendererMainTexture(&skin);
+  }
+  cam.position = arms->FpsCFT()->Position();
+  cam.rotation = arms->FpsCFT()->Rotation();
+  return cam;
+}
+
 void FireBullet() {
   auto* pool = PoolObjects::Ins();
   if (!pool) return;
@@ -147,10 +183,11 @@ void FireBullet() {
 
 int main(int argc, char** argv) {
   int frames = 0;
-  std::string screenshot;
+  std::string screenshot, view = "scene";
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc) screenshot = argv[++i];
+    else if (!std::strcmp(argv[i], "--view") && i + 1 < argc) view = argv[++i];
   }
   Resources::SetRoot(HIDEOUT_RESOURCES_DIR);
   ResetWorld();
@@ -158,17 +195,20 @@ int main(int argc, char** argv) {
   if (!window) return 1;
   auto renderer = CreateGlRenderer();
   if (!renderer) return 1;
-  BuildScene();
-
   Camera cam;
-  cam.position = Vector3(1.0f, 2.6f, -2.0f);
-  cam.rotation = glm::angleAxis(glm::radians(10.0f), Vector3(1, 0, 0));
-  cam.fieldOfView = 55;
+  if (view == "scene") {
+    BuildScene();
+    cam.position = Vector3(1.0f, 2.6f, -2.0f);
+    cam.rotation = glm::angleAxis(glm::radians(10.0f), Vector3(1, 0, 0));
+    cam.fieldOfView = 55;
+  } else {
+    cam = BuildFirstPerson(view == "claws");
+  }
   for (long frame = 1; !window->QuitRequested(); ++frame) {
     window->PollEvents(FrameInput());
     renderer->SetScreenSize(window->Size(), window->DrawableSize());
     // A new shot every second, so a trail is always in the air.
-    if (frame % 60 == 20) FireBullet();
+    if (frame % 60 == 20 && view == "scene") FireBullet();
     if (frame == 2 && scanned) scanned->MainRenderer()->TurnOnOffScan(true, false);
     if (frame == 2 && fallen)
       if (auto* doll = fallen->GetComponent<RagDollVesmar>()) {
