@@ -19,7 +19,11 @@ void PlayerMoverVesmar::Awake() {
   if (!characterController) characterController = GetComponent<CharacterController>();
 }
 
-void PlayerMoverVesmar::Start() { groudMaskCheck = LayerMaskOf(LayerConstantsVesmar::OBSTACLE_LAYER); }
+void PlayerMoverVesmar::Start() {
+  // Obstacles, and the default layer the maps' floors and ramps are built on: a floor the ray
+  // missed would leave the player airborne, without control, wherever it walks.
+  groudMaskCheck = LayerMaskOf(LayerConstantsVesmar::OBSTACLE_LAYER) | LayerMaskOf(LayerConstantsVesmar::DEFAULT);
+}
 
 void PlayerMoverVesmar::MoveBody(const Vector3& delta) {
   if (characterController && characterController->IsEnabled()) characterController->Move(delta);

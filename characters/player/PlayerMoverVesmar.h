@@ -21,7 +21,7 @@ class PlayerMoverVesmar : public Component {
   float gravityScale = 0.5f;            // vertical speed lost per frame airborne (authored)
   CharacterController* characterController = nullptr;
   std::function<void()> OnFall;         // the ground was lost while not jumping
-  uint32_t groudMaskCheck = 0;          // layer "Obstacle", taken on the first frame
+  uint32_t groudMaskCheck = 0;          // layers "Obstacle" and "Default", taken on the first frame
   float currentMovementSpeed = 10;
   float boosterSpeed = 1;               // 1, or 1.5 with the speed booster
   float gravity = 0;                    // vertical speed state

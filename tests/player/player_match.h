@@ -53,7 +53,6 @@ class PlayerMatch : public ::testing::Test {
     RemoteSwitchesVesmar::Override(RemoteSwitchesVesmar::USE_JETPACK, jetpackOn);
     RemoteSwitchesVesmar::Override(RemoteSwitchesVesmar::USE_DRAG_BUTTON, true);
     ASSERT_TRUE(SceneManager::LoadScene(HOUSE));
-    ObstacleFloors();
 
     Manager("PoolObjects")->AddComponent<PoolObjects>();
     GameObject* audioHost = Manager("AudioManager");
@@ -115,20 +114,6 @@ class PlayerMatch : public ::testing::Test {
   }
 
   GameObject* Manager(const char* name) { return GetWorld().CreateObject(name); }
-
-  // Walkable surfaces belong on the Obstacle layer, which the player's ground ray checks; maps
-  // that still leave floors and ramps on the default layer are lifted onto it here.
-  static void ObstacleFloors() {
-    std::vector<Collider*> colliders;
-    for (GameObject* root : GetWorld().RootObjects(HOUSE)) root->GetComponentsInChildren<Collider>(colliders, true);
-    for (Collider* c : colliders) {
-      Transform* group = c->transform->Parent();
-      if (c->gameObject->layer != 0 || !group) continue;
-      if (group->gameObject->name != "Floors" && group->gameObject->name != "Ramps") continue;
-      c->gameObject->layer = LayerConstantsVesmar::OBSTACLE_LAYER;
-      c->SyncNow();
-    }
-  }
 
   // A Hider match from its start point, played until the camera fly-in is over.
   void StartHider(Vector3 at = LAWN_START, Vector3 facing = FACING_WEST) {
