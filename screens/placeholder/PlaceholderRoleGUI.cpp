@@ -16,7 +16,8 @@ void PlaceholderRoleGUI::RegisterFields(ComponentType& type) {
 }
 
 void PlaceholderRoleGUI::Open(const GUIParams& initParams, std::function<void()> finish) {
-  if (isOpenning) return;
+  // A second opening while it shows (a role chosen again) refills it but ends with the first.
+  const bool alreadyShowing = isOpenning;
   PlainGUI::Open(initParams, std::move(finish));
   const bool hider = GetGUIParam<TeamNextBot>(initParams, 0, TeamNextBot::Hider) == TeamNextBot::Hider;
   if (roleNameText) {
@@ -25,7 +26,7 @@ void PlaceholderRoleGUI::Open(const GUIParams& initParams, std::function<void()>
   }
   if (descriptionText)
     descriptionText->SetText(hider ? "Run, hide and fight back. Survive the seekers!" : "Hunt every hider down!");
-  StartSequence(CloseLater());
+  if (!alreadyShowing) StartSequence(CloseLater());
 }
 
 Sequence PlaceholderRoleGUI::CloseLater() {

@@ -11,6 +11,7 @@
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "screens/framework/GUIController.h"
+#include "match/vocabulary/Vocabulary.h"
 #include "screens/framework/GUINamesVesmar.h"
 
 namespace {
@@ -111,5 +112,22 @@ TEST_F(ScreenTemplatesTest, TheLoadingOverlayTemplateIsComplete) {
   GameObject* go = GetWorld().Instantiate(Prefab{"GUI/LoadingGUI"});
   ASSERT_NE(go, nullptr);
   EXPECT_TRUE(errors.empty()) << errors.front();
+}
+}  // namespace
+
+namespace {
+TEST_F(ScreenTemplatesTest, TheRoleRevealClosesItselfOnceEvenWhenChosenAgain) {
+  controller->ShowGUI(GUINamesVesmar::ShowRole, {GUIParam(TeamNextBot::Hider)});
+  BaseGUI* gui = controller->GetGUI(GUINamesVesmar::ShowRole);
+  ASSERT_NE(gui, nullptr);
+  auto* name = gui->transform->Find("Content/RoleName")->gameObject->GetComponent<Text>();
+  EXPECT_EQ(name->text, "YOU ARE A HIDER");
+  for (int i = 0; i < 60; ++i) GetWorld().Step(1.0f / 60);
+  controller->ShowGUI(GUINamesVesmar::ShowRole, {GUIParam(TeamNextBot::Seeker)});
+  EXPECT_EQ(name->text, "YOU ARE A SEEKER");
+  for (int i = 0; i < 58; ++i) GetWorld().Step(1.0f / 60);
+  EXPECT_TRUE(gui->isOpenning);
+  for (int i = 0; i < 5; ++i) GetWorld().Step(1.0f / 60);
+  EXPECT_FALSE(gui->isOpenning);  // 2 s after the first opening
 }
 }  // namespace
