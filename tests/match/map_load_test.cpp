@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "platform/scene_loading.h"
+#include "progression/store/DataManagerVesmar.h"
 #include "tests/match/match_fixture.h"
 
 namespace {
@@ -79,5 +80,42 @@ TEST_F(MapLoading, AMatchLoadPicksAllyNamesOnlyOutsideSandbox) {
   EXPECT_TRUE(controller->IsTry());
   EXPECT_EQ(controller->CurGameplayMode(), GameplayModeNextbot::Sandbox);
 }
+
+struct MissionCountCase {
+  const char* name;
+  bool isTry;
+  int expectFirstSurvive, expectSecondSurvive, expectKill;
+  bool expectComplete;
+};
+class MapMissionCounting : public MapLoading, public ::testing::WithParamInterface<MissionCountCase> {};
+
+TEST_P(MapMissionCounting, TheClockCountsSurviveUpToTheLastSecondAndOnlyTheFirstOfAType) {
+  const MissionCountCase& c = GetParam();
+  auto* store = GetWorld().CreateObject("Store")->AddComponent<DataManagerVesmar>();
+  store->SetEnabled(false);
+  store->SetIsTutorial(false);
+  a.Missions = {{MapMissionTypeVesmar::Survive, CountTypeVesmar::Multi, 3},
+                {MapMissionTypeVesmar::Survive, CountTypeVesmar::Multi, 1},
+                {MapMissionTypeVesmar::Kill, CountTypeVesmar::Multi, 5}};
+  controller->LoadLevel(&a, true, c.isTry);
+  UntilRegistered(a, nullptr);
+  FakeBotMatch* seeker = AddBot(TeamNextBot::Seeker, Vector3(0, 0, 10));
+  AddBot(TeamNextBot::Seeker, Vector3(0, 0, 20));
+  controller->StartPlay();
+  Seconds(2.5f);
+  roster->RemoveCharacter(seeker, TeamNextBot::Seeker);  // a kill, whoever made it
+  controller->FinishGame(TeamNextBot::Seeker, false);
+  Seconds(3);  // the running second still ends in a tick
+  EXPECT_EQ(store->GetMapMissionNum(&a, 0), c.expectFirstSurvive);
+  EXPECT_EQ(store->GetMapMissionNum(&a, 1), c.expectSecondSurvive);
+  EXPECT_EQ(store->GetMapMissionNum(&a, 2), c.expectKill);
+  EXPECT_EQ(store->IsMapMissionComplete(&a, 0), c.expectComplete);
+  EXPECT_FALSE(store->IsMapMissionComplete(&a, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, MapMissionCounting,
+                         ::testing::Values(MissionCountCase{"Played", false, 3, 0, 1, true},
+                                           MissionCountCase{"Trial", true, 0, 0, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
