@@ -1,5 +1,6 @@
 #include "app/Frame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -93,7 +94,63 @@ void RingLines(IRenderer& r, Vector3 centre, float radius, const Color& c) {
     }
 }
 
+// The walkable area as a grid draped over the navigation mesh: points sampled on the mesh every
+// step across the colliders' extent, joined to their neighbours on the same surface. Sampled once
+// per baked mesh (platform/navigation.h lists no polygons).
+struct NavGrid {
+  uint64_t hash = 0;
+  std::vector<std::pair<Vector3, Vector3>> edges;
+};
+
+void SampleNavGrid(NavGrid& grid) {
+  grid.edges.clear();
+  grid.hash = NavMesh::Service().InputHash();
+  Vector3 lo(1e9f), hi(-1e9f);
+  for (Collider* c : Physics::AllColliders()) {
+    if (c->isTrigger) continue;
+    Bounds b = c->GetBounds();
+    if (b.Size().x > 400 || b.Size().z > 400) continue;
+    lo = glm::min(lo, b.Min());
+    hi = glm::max(hi, b.Max());
+  }
+  if (lo.x > hi.x) return;
+  float step = std::max(1.0f, std::sqrt((hi.x - lo.x) * (hi.z - lo.z) / 20000.0f));
+  int nx = static_cast<int>((hi.x - lo.x) / step) + 1, nz = static_cast<int>((hi.z - lo.z) / step) + 1;
+  int levels = std::clamp(static_cast<int>((hi.y - lo.y) / 3.0f) + 1, 1, 8);
+  // Per cell, the mesh points found under it (one per floor).
+  std::vector<std::vector<Vector3>> cells(static_cast<size_t>(nx) * nz);
+  for (int i = 0; i < nx; ++i)
+    for (int k = 0; k < nz; ++k)
+      for (int l = 0; l < levels; ++l) {
+        Vector3 q(lo.x + i * step, lo.y + l * 3.0f, lo.z + k * step);
+        auto hit = NavMesh::SamplePosition(q, step * 0.5f);
+        if (!hit) continue;
+        if (std::fabs(hit->x - q.x) > step * 0.3f || std::fabs(hit->z - q.z) > step * 0.3f) continue;
+        auto& cell = cells[static_cast<size_t>(i) * nz + k];
+        bool known = false;
+        for (const Vector3& p : cell) known = known || std::fabs(p.y - hit->y) < 1.0f;
+        if (!known) cell.push_back(*hit);
+      }
+  auto join = [&](const std::vector<Vector3>& a, const std::vector<Vector3>& b) {
+    for (const Vector3& p : a)
+      for (const Vector3& q : b)
+        if (std::fabs(p.y - q.y) < step * 0.6f) grid.edges.emplace_back(p, q);
+  };
+  for (int i = 0; i < nx; ++i)
+    for (int k = 0; k < nz; ++k) {
+      const auto& here = cells[static_cast<size_t>(i) * nz + k];
+      if (i + 1 < nx) join(here, cells[static_cast<size_t>(i + 1) * nz + k]);
+      if (k + 1 < nz) join(here, cells[static_cast<size_t>(i) * nz + k + 1]);
+    }
+}
+
 void DrawWireframe(IRenderer& r) {
+  static NavGrid grid;
+  if (NavMesh::HasMesh()) {
+    if (grid.hash != NavMesh::Service().InputHash()) SampleNavGrid(grid);
+    for (auto& [a, b] : grid.edges)
+      r.SubmitLine(a + Vector3(0, 0.05f, 0), b + Vector3(0, 0.05f, 0), Color(0.25f, 0.5f, 1, 0.7f), false);
+  }
   for (Collider* c : Physics::AllColliders()) {
     if (!c->IsActiveAndEnabled()) continue;
     BoxLines(r, c->GetBounds(), c->isTrigger ? Color(1, 0.85f, 0.1f, 1) : Color(0.2f, 1, 0.3f, 1));
