@@ -1,6 +1,7 @@
 #pragma once
 // The developer overlay (--dev): F3 steps through off, frame rate, and frame rate with a wireframe
-// of the colliders, the bots' navigation paths and the player's debug marks.
+// of the colliders, the walkable area of the navigation mesh, the bots' paths and the player's
+// debug marks.
 struct UiDrawList;
 
 enum class DevOverlayMode { Off = 0, Stats = 1, Wireframe = 2 };
