@@ -243,6 +243,7 @@ Sequence PlayerVesmar::StartPlaySequence() {
 }
 
 void PlayerVesmar::SetShooterMode() {
+  isPlacingSeekers = false;
   if (attacker) attacker->isActiving = true;
   if (CurrentTeam == TeamNextBot::Seeker) {
     isActiving = true;
@@ -252,6 +253,7 @@ void PlayerVesmar::SetShooterMode() {
 }
 
 void PlayerVesmar::SetSandboxMode() {
+  isPlacingSeekers = true;
   if (attacker) attacker->isActiving = false;
   SetVisible(true);
 }
@@ -548,6 +550,8 @@ void PlayerVesmar::CollectWeapon(WeaponDataVesmar* data) {
     StopReload();
   }
   AnimateMoveOrIdle();
+  // Placing seekers in the sandbox: the new weapon stays holstered until play starts.
+  if (isPlacingSeekers && attacker) attacker->isActiving = false;
 }
 
 bool PlayerVesmar::CollectBooster(BoosterTypeVesmar type) {

@@ -163,5 +163,6 @@ class PlayerVesmar : public CharacterVesmar {
   SequenceHandle refillIE = 0;
   SequenceHandle startPlayIE = 0;
   SequenceHandle reloadIE = 0;
+  bool isPlacingSeekers = false;  // sandbox: between SetSandboxMode and SetShooterMode
   uint64_t moveSub = 0, lookSub = 0, shotSub = 0, jumpSub = 0, reloadSub = 0;
 };

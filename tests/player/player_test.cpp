@@ -434,3 +434,82 @@ TEST_F(PlayerFires, SeekerStrikesWithItsMonstersBareHands) {
   EXPECT_TRUE(box->isBroken);
   EXPECT_TRUE(player->CanReload);  // bare hands never reload
 }
+
+class PlayerStarts : public PlayerFires {
+ protected:
+  void SetUp() override {
+    PlayerFires::SetUp();
+    pistol.ID = pistol.gunName = pistol.gunType = "Pistol";
+    pistol.BulletNum = 12;
+    pistol.FireRate = 0.35f;
+  }
+};
+
+TEST_F(PlayerStarts, PlayWaitsForTheCameraBlendThenShowsTheArms) {
+  player->SetHiderRole(&pistol);
+  player->ResetAllState(LAWN_START, FACING_WEST);
+  EXPECT_FALSE(player->armParent->ActiveSelf());
+  EXPECT_FALSE(player->fullBodyParent->ActiveSelf());
+  EXPECT_EQ(Position(), LAWN_START);
+  player->StartPlay();
+  CameraControllerVesmar* cams = CameraControllerVesmar::Ins();
+  ASSERT_NE(player->currentArmModel, nullptr);
+  EXPECT_EQ(cams->currentCameraIndex, 1);
+  EXPECT_EQ(cams->currentCamera->follow, player->currentArmModel->FpsCFT());
+  EXPECT_NEAR(player->timeChangeCamera(), 0.3f, 1e-5f);  // blend 0.5 s less 0.2 s
+
+  // During the fly-in (18 frames): no play, no attack, no arms.
+  Frames(12);
+  EXPECT_FALSE(player->isActiving);
+  EXPECT_TRUE(player->isLockedAttack);
+  EXPECT_FALSE(player->attacker->isActiving);
+  EXPECT_FALSE(player->armParent->ActiveSelf());
+  Vector3 still = Position();
+  PlayerInputScriptVesmar early;
+  early.Hold({0, 1}, 3);
+  Play(early);  // frames 13 to 16: ignored until play starts
+  EXPECT_NEAR(glm::length(Flat(Position() - still)), 0.0f, 1e-3f);
+  EXPECT_FALSE(player->isActiving);
+
+  Frames(3);
+  EXPECT_TRUE(player->isActiving);
+  EXPECT_FALSE(player->isLockedAttack);
+  EXPECT_TRUE(player->attacker->isActiving);
+  EXPECT_TRUE(player->armParent->ActiveSelf());
+  EXPECT_FALSE(player->fullBodyParent->ActiveSelf());
+}
+
+TEST_F(PlayerStarts, WinningOnTheLastOpponentEndsInSlowMotionForOneRealSecond) {
+  GameObject* victimHost = GetWorld().CreateObject("Victim");
+  victimHost->SetActive(false);
+  auto* victim = victimHost->AddComponent<PlayerVesmar>();
+  victimHost->SetActive(true);
+  victim->CurrentTeam = TeamNextBot::Seeker;
+
+  struct Case {
+    const char* name;
+    bool lastOpponent;
+    float scale;
+  };
+  for (const Case& c : {Case{"an ordinary win", false, 1.0f}, Case{"the last seeker falls", true, 0.2f}}) {
+    SCOPED_TRACE(c.name);
+    StartHider();
+    victim->IsLastCharacterInTeam = c.lastOpponent;
+    player->GetKill(victim);
+    PlayerInputScriptVesmar turning;
+    turning.Look({6, 0}, 10);
+    script = &turning;
+    Frames(5);
+    player->Win();
+    script = nullptr;
+    EXPECT_FALSE(player->isActiving);
+    EXPECT_EQ(player->Rotator()->targetAngle, Vector2(0));  // the view stops turning
+    EXPECT_FLOAT_EQ(Time::TimeScale(), c.scale);
+    Frames(57);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), c.scale);
+    Frames(5);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+    FrameInput().ReleaseAll();
+    Frames(2);
+  }
+}
