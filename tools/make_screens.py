@@ -204,9 +204,9 @@ def home():
         text_node("CoinText", "0", (-18, 0), (150, 56), 34, GOLD, "MiddleRight", True, (1, 0.5), (1, 0.5)),
     ], pos=(-28, -30), anchor=(1, 1))
     coins["components"][0]["pivot"] = [1, 1]
-    mapcard = panel("MapCard", (560, 200), [
+    mapcard = panel("MapCard", (500, 200), [
         text_node("MapLabel", "MAP", (0, -14), (300, 30), 24, MUTED, "UpperCenter", True, (0.5, 1), (0.5, 1)),
-        text_node("MapName", "Loading maps...", (-40, 42), (380, 50), 40, TEXT, "MiddleCenter", True),
+        text_node("MapName", "Loading maps...", (-36, 42), (340, 50), 38, TEXT, "MiddleCenter", True),
         button("NextMapButton", ">", (-20, 42), (72, 60), SLATE, 36, anchor=(1, 0.5), pivot=(1, 0.5)),
         button("PlayButton", "PLAY", (0, -44), (340, 92), GREEN, 44),
     ], pos=(0, 28), anchor=(0.5, 0))
