@@ -242,9 +242,10 @@ def human_body():
 
     attackers = [
         obj("Melee", [0, 1.1, 0.1], components=[{"type": "ConeAttackerVesmar", "catchAngle": 35, "numOfRay": 6}]),
+        # The muzzle hangs from the model root: weapon records give its place in the model's frame.
         obj("Gun", [0, 1.35, 0.2], components=[{"type": "GunAttackerVesmar", "bullet": "Templates/Weapons/Bullet",
-                                               "shootPosition": ref("Gun/Muzzle")}],
-            children=[obj("Muzzle", [0, 0, 0.6])], active=False),
+                                               "shootPosition": ref("Muzzle")}], active=False),
+        obj("Muzzle", [0.3, 1.35, 0.6]),
         obj("Bow", [0, 1.4, 0.2], components=[{"type": "RangedAttackerVesmar", "arrow": "Templates/Weapons/Arrow",
                                               "shootForce": 0.12, "shootPosition": ref("Bow/Nock")}],
             children=[obj("Nock", [0, 0, 0.5])], active=False),
@@ -313,9 +314,10 @@ def human_arms():
             "gravity": 0, "startColor": [1, 0.85, 0.4, 1], "endColor": [1, 0.5, 0.1, 0], "additive": True}])]))
     attackers = [
         obj("Melee", [0, 0, 0.2], components=[{"type": "ConeAttackerVesmar", "catchAngle": 30, "numOfRay": 6}]),
+        # The muzzle hangs from the eye: weapon records give its place in the eye's frame.
         obj("Gun", [0, 0, 0.2], active=False, components=[{
-            "type": "GunAttackerVesmar", "bullet": "Templates/Weapons/Bullet", "shootPosition": ref("Eye/Gun/Muzzle")}],
-            children=[obj("Muzzle", [0.22, -0.25, 0.9])]),
+            "type": "GunAttackerVesmar", "bullet": "Templates/Weapons/Bullet", "shootPosition": ref("Eye/Muzzle")}]),
+        obj("Muzzle", [0.22, -0.12, 0.9]),
         obj("Bow", [0, 0, 0.2], active=False, components=[{
             "type": "RangedAttackerVesmar", "arrow": "Templates/Weapons/Arrow", "shootForce": 0.12,
             "shootPosition": ref("Eye/Bow/Nock")}], children=[obj("Nock", [0.1, -0.15, 0.6])]),

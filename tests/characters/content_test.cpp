@@ -9,6 +9,7 @@
 #include "characters/model/RagDollVesmar.h"
 #include "characters/weapons/BulletVesmar.h"
 #include "characters/weapons/CharacterAttackerVesmar.h"
+#include "characters/weapons/GunAttackerVesmar.h"
 #include "characters/weapons/HunterArmGunHolderInfoVesmar.h"
 #include "characters_world.h"
 #include "platform/animation.h"
@@ -82,6 +83,15 @@ TEST_F(CharacterContent, HumanBodyWearsEverySkinAndHatAndHoldsEveryWeapon) {
   EXPECT_EQ(mr->extraRenderers.size(), 12u);
   for (Renderer* r : mr->extraRenderers) EXPECT_NE(r, nullptr);
   EXPECT_TRUE(model->meele && model->range && model->arrowRange && model->FpsCFT() && model->FaceCFT());
+  // A weapon record places the muzzle in the model's own frame.
+  WeaponDataVesmar pistol;
+  pistol.FullBulletStartPos = Vector3(0.3f, 1.35f, 0.45f);
+  go->transform->SetPosition(Vector3(5, 0, 5));
+  model->SetWeapon(&pistol, true, false, nullptr);
+  auto* gun = dynamic_cast<GunAttackerVesmar*>(model->curAttacker);
+  ASSERT_NE(gun, nullptr);
+  Vector3 muzzle = go->transform->InverseTransformPoint(gun->Muzzle()->Position());
+  EXPECT_LT(glm::distance(muzzle, pistol.FullBulletStartPos), 1e-4f);
   auto* doll = go->GetComponent<RagDollVesmar>();
   ASSERT_NE(doll, nullptr);
   EXPECT_EQ(doll->mainRigids.size(), 1u);
