@@ -33,6 +33,8 @@ class Collider : public Component {
 
  protected:
   virtual ColliderDesc Describe() const = 0;
+  // The description every shape shares: centre, layer, trigger flag, this collider as user data.
+  ColliderDesc DescribeAs(ColliderShape shape) const;
   virtual ColliderId Create(IPhysicsWorld& world, const PhysicsPose& pose);
   friend class PhysicsScene;
   friend class Rigidbody;

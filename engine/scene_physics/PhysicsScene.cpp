@@ -148,35 +148,29 @@ Rigidbody* Collider::AttachedRigidbody() const { return GetComponentInParent<Rig
 
 void Collider::SyncNow() { PhysicsScene::Get().Push(this); }
 
-ColliderDesc BoxCollider::Describe() const {
+ColliderDesc Collider::DescribeAs(ColliderShape shape) const {
   ColliderDesc d;
-  d.shape = ColliderShape::Box;
+  d.shape = shape;
   d.center = center;
-  d.size = size;
   d.layer = gameObject->layer;
   d.isTrigger = isTrigger;
-  d.userData = const_cast<BoxCollider*>(this);
+  d.userData = const_cast<Collider*>(this);
+  return d;
+}
+ColliderDesc BoxCollider::Describe() const {
+  ColliderDesc d = DescribeAs(ColliderShape::Box);
+  d.size = size;
   return d;
 }
 ColliderDesc SphereCollider::Describe() const {
-  ColliderDesc d;
-  d.shape = ColliderShape::Sphere;
-  d.center = center;
+  ColliderDesc d = DescribeAs(ColliderShape::Sphere);
   d.radius = radius;
-  d.layer = gameObject->layer;
-  d.isTrigger = isTrigger;
-  d.userData = const_cast<SphereCollider*>(this);
   return d;
 }
 ColliderDesc CapsuleCollider::Describe() const {
-  ColliderDesc d;
-  d.shape = ColliderShape::Capsule;
-  d.center = center;
+  ColliderDesc d = DescribeAs(ColliderShape::Capsule);
   d.radius = radius;
   d.height = std::max(height, 2 * radius);
-  d.layer = gameObject->layer;
-  d.isTrigger = isTrigger;
-  d.userData = const_cast<CapsuleCollider*>(this);
   return d;
 }
 
@@ -248,13 +242,10 @@ CharacterDesc CharacterController::Character() const {
   return d;
 }
 ColliderDesc CharacterController::Describe() const {
-  ColliderDesc d;
-  d.shape = ColliderShape::Capsule;
-  d.center = center;
+  ColliderDesc d = DescribeAs(ColliderShape::Capsule);
   d.radius = radius;
   d.height = std::max(height, 2 * radius);
-  d.layer = gameObject->layer;
-  d.userData = const_cast<CharacterController*>(this);
+  d.isTrigger = false;
   return d;
 }
 ColliderId CharacterController::Create(IPhysicsWorld& world, const PhysicsPose& pose) {
