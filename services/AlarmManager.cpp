@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/app.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
 
@@ -193,7 +194,8 @@ void AlarmManager::Start() {
 }
 
 Sequence AlarmManager::Schedule() {
-  const std::string title = appDisplayName;
+  const std::string product = Application::ProductName();
+  const std::string title = product.empty() ? appDisplayName : product;
   const auto settings = NotificationSettings.settings;
   for (int dayIndex = 0; dayIndex < DAYS_AHEAD; ++dayIndex) {
     for (size_t p = 0; p < settings.size(); ++p) {

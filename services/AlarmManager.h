@@ -67,7 +67,7 @@ class AlarmManager : public ServiceSingleton<AlarmManager> {
   static constexpr int DAYS_AHEAD = 31;
 
   ListNotificationSetting NotificationSettings;  // authored
-  std::string appDisplayName = "Hideout";        // title of every reminder
+  std::string appDisplayName = "Hideout";        // title of every reminder when the app names none
 
   void Start() override;
   // The local date-time `days` days from today at hour:minute:00.
