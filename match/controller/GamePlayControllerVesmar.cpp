@@ -177,8 +177,12 @@ void GamePlayControllerVesmar::CompleteLoad(MapDataVesmar* mapData, bool isStart
   currentMap->ChangeCameraToOverview();
   WeaponDataVesmar* weapon = nullptr;
   if (Store()) {
-    weapon = IsTutorial() ? Store()->GetWeaponData(TUTORIAL_WEAPON_ID)
-                          : dynamic_cast<WeaponDataVesmar*>(Store()->CurrentInventory(InventoryTypeVesmar::Weapon));
+    if (IsTutorial()) {
+      weapon = Store()->GetWeaponData(TUTORIAL_WEAPON_ID);
+      if (!weapon) Log::Warning("[GamePlay] no weapon record " + std::to_string(TUTORIAL_WEAPON_ID) + " for the tutorial; using the equipped one");
+    }
+    if (!weapon) weapon = dynamic_cast<WeaponDataVesmar*>(Store()->CurrentInventory(InventoryTypeVesmar::Weapon));
+    if (!weapon) weapon = Store()->defaultWeapon;
   }
   ChooseHiderRole(weapon, GameModeNextBot::Normal);
   if (mapData->PlayMode == GameplayModeNextbot::Normal) {
