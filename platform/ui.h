@@ -158,8 +158,10 @@ class Image : public Graphic {
 
   void SetSprite(SpritePtr value) { sprite = std::move(value); }
   void SetFillAmount(float value);
-  // Borders used for slicing (the sprite's, else sliceBorder).
+  // Borders used for slicing (the sprite's, else sliceBorder). Horizontal and vertical fills of an
+  // image with borders keep its sliced ends (rounded bars).
   Vector4 SliceBorder() const;
+  bool HasSliceBorder() const;
 
   void PopulateMesh(UiMesh& mesh) const override;
   ImagePtr MainTexture() const override;
@@ -167,6 +169,11 @@ class Image : public Graphic {
   float PreferredHeight() const override;
 
   static void RegisterFields(ComponentType& type);
+
+ private:
+  void AddSliced(UiMesh& mesh, Vector2 lo, Vector2 hi) const;
+  // The sliced image over lo..hi, only where it lies inside keepLo..keepHi.
+  void AddSlicedClipped(UiMesh& mesh, Vector2 lo, Vector2 hi, Vector2 keepLo, Vector2 keepHi) const;
 };
 
 // A whole texture or a render texture (the mini-map, a preview), with a uv rectangle.

@@ -182,6 +182,54 @@ void RadialFan(UiMesh& mesh, Vector2 c, float start, float sweep, Vector2 lo, Ve
 }
 }  // namespace
 
+bool Image::HasSliceBorder() const {
+  Vector4 b = SliceBorder();
+  return b.x > 0 || b.y > 0 || b.z > 0 || b.w > 0;
+}
+
+void Image::AddSliced(UiMesh& mesh, Vector2 lo, Vector2 hi) const {
+  SpriteUv uv = UvOf(sprite.get());
+  Vector2 spriteSize = sprite ? sprite->Size() : Vector2(0);
+  Vector4 b = SliceBorder();
+  float ppu = (sprite ? sprite->pixelsPerUnit : 100.0f) / 100.0f * std::max(pixelsPerUnitMultiplier, 1e-3f);
+  Vector4 u = b / ppu;  // border in canvas units
+  Vector2 size = hi - lo;
+  // Borders wider than the rectangle shrink together.
+  float sx = u.x + u.z > size.x && u.x + u.z > 0 ? size.x / (u.x + u.z) : 1.0f;
+  float sy = u.y + u.w > size.y && u.y + u.w > 0 ? size.y / (u.y + u.w) : 1.0f;
+  float xs[4] = {lo.x, lo.x + u.x * sx, hi.x - u.z * sx, hi.x};
+  float ys[4] = {lo.y, lo.y + u.y * sy, hi.y - u.w * sy, hi.y};
+  float fx[4] = {0, 0, 1, 1}, fy[4] = {0, 0, 1, 1};
+  if (spriteSize.x > 0 && spriteSize.y > 0) {
+    fx[1] = b.x / spriteSize.x;
+    fx[2] = 1 - b.z / spriteSize.x;
+    fy[1] = b.y / spriteSize.y;
+    fy[2] = 1 - b.w / spriteSize.y;
+  }
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      if (i == 1 && j == 1 && !fillCenter) continue;
+      if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
+      mesh.AddQuad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, uv.At({fx[i], fy[j]}), uv.At({fx[i + 1], fy[j + 1]}), color);
+    }
+}
+
+void Image::AddSlicedClipped(UiMesh& mesh, Vector2 lo, Vector2 hi, Vector2 keepLo, Vector2 keepHi) const {
+  UiMesh whole;
+  AddSliced(whole, lo, hi);
+  // Each quad is axis-aligned with texture coordinates linear across it: cut it to the kept part.
+  for (size_t q = 0; q + 5 < whole.vertices.size(); q += 6) {
+    const UiVertex& a = whole.vertices[q];      // lower-left
+    const UiVertex& c = whole.vertices[q + 2];  // upper-right
+    float x0 = std::max(a.x, keepLo.x), x1 = std::min(c.x, keepHi.x);
+    float y0 = std::max(a.y, keepLo.y), y1 = std::min(c.y, keepHi.y);
+    if (x1 <= x0 || y1 <= y0) continue;
+    auto u = [&](float x) { return a.u + (c.u - a.u) * (x - a.x) / (c.x - a.x); };
+    auto v = [&](float y) { return a.v + (c.v - a.v) * (y - a.y) / (c.y - a.y); };
+    mesh.AddQuad({x0, y0}, {x1, y1}, {u(x0), v(y0)}, {u(x1), v(y1)}, color);
+  }
+}
+
 void Image::SetFillAmount(float value) { fillAmount = std::clamp(value, 0.0f, 1.0f); }
 
 Vector4 Image::SliceBorder() const {
@@ -206,32 +254,9 @@ void Image::PopulateMesh(UiMesh& mesh) const {
       mesh.AddQuad(lo, hi, uv.lo, uv.hi, color);
       return;
     }
-    case ImageType::Sliced: {
-      Vector4 b = SliceBorder();
-      float ppu = (sprite ? sprite->pixelsPerUnit : 100.0f) / 100.0f * std::max(pixelsPerUnitMultiplier, 1e-3f);
-      Vector4 u = b / ppu;  // border in canvas units
-      Vector2 size = hi - lo;
-      // Borders wider than the rectangle shrink together.
-      float sx = u.x + u.z > size.x && u.x + u.z > 0 ? size.x / (u.x + u.z) : 1.0f;
-      float sy = u.y + u.w > size.y && u.y + u.w > 0 ? size.y / (u.y + u.w) : 1.0f;
-      float xs[4] = {lo.x, lo.x + u.x * sx, hi.x - u.z * sx, hi.x};
-      float ys[4] = {lo.y, lo.y + u.y * sy, hi.y - u.w * sy, hi.y};
-      float fx[4] = {0, 0, 1, 1}, fy[4] = {0, 0, 1, 1};
-      if (spriteSize.x > 0 && spriteSize.y > 0) {
-        fx[1] = b.x / spriteSize.x;
-        fx[2] = 1 - b.z / spriteSize.x;
-        fy[1] = b.y / spriteSize.y;
-        fy[2] = 1 - b.w / spriteSize.y;
-      }
-      for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i) {
-          if (i == 1 && j == 1 && !fillCenter) continue;
-          if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
-          mesh.AddQuad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, uv.At({fx[i], fy[j]}), uv.At({fx[i + 1], fy[j + 1]}),
-                       color);
-        }
+    case ImageType::Sliced:
+      AddSliced(mesh, lo, hi);
       return;
-    }
     case ImageType::Tiled: {
       float ppu = (sprite ? sprite->pixelsPerUnit : 100.0f) / 100.0f * std::max(pixelsPerUnitMultiplier, 1e-3f);
       Vector2 tile = spriteSize / ppu;
@@ -259,6 +284,10 @@ void Image::PopulateMesh(UiMesh& mesh) const {
       float w = size.x * amount;
       bool fromRight = fillOrigin == static_cast<int>(OriginHorizontal::Right);
       float x0 = fromRight ? hi.x - w : lo.x, x1 = fromRight ? hi.x : lo.x + w;
+      if (HasSliceBorder()) {
+        AddSlicedClipped(mesh, lo, hi, {x0, lo.y}, {x1, hi.y});
+        return;
+      }
       float f0 = (x0 - lo.x) / std::max(size.x, 1e-6f), f1 = (x1 - lo.x) / std::max(size.x, 1e-6f);
       mesh.AddQuad({x0, lo.y}, {x1, hi.y}, uv.At({f0, 0}), uv.At({f1, 1}), color);
       return;
@@ -267,6 +296,10 @@ void Image::PopulateMesh(UiMesh& mesh) const {
       float h = size.y * amount;
       bool fromTop = fillOrigin == static_cast<int>(OriginVertical::Top);
       float y0 = fromTop ? hi.y - h : lo.y, y1 = fromTop ? hi.y : lo.y + h;
+      if (HasSliceBorder()) {
+        AddSlicedClipped(mesh, lo, hi, {lo.x, y0}, {hi.x, y1});
+        return;
+      }
       float f0 = (y0 - lo.y) / std::max(size.y, 1e-6f), f1 = (y1 - lo.y) / std::max(size.y, 1e-6f);
       mesh.AddQuad({lo.x, y0}, {hi.x, y1}, uv.At({0, f0}), uv.At({1, f1}), color);
       return;

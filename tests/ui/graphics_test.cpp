@@ -94,6 +94,31 @@ TEST_F(UiTest, SlicedImageKeepsItsCornersWhenStretched) {
   EXPECT_NEAR(Area(mesh), 400, 0.01f);
 }
 
+TEST_F(UiTest, AHorizontalFillOfASlicedImageKeepsItsRoundedStart) {
+  GameObject* canvas = MakeCanvas();
+  auto* bar = Box(canvas, "Bar", {0, 0}, {200, 40})->AddComponent<Image>();
+  auto bitmap = std::make_shared<Bitmap>();
+  bitmap->width = bitmap->height = 64;
+  bitmap->rgba.assign(64 * 64 * 4, 255);
+  bar->sprite = MakeSprite(bitmap);
+  bar->sliceBorder = {20, 20, 20, 20};
+  bar->type = ImageType::Filled;
+  bar->fillMethod = FillMethod::Horizontal;
+  bar->fillAmount = 0.3f;
+  UiMesh mesh;
+  bar->PopulateMesh(mesh);
+  EXPECT_NEAR(Area(mesh), 0.3f * 200 * 40, 0.5f);
+  ExpectRectNear(BoundsOf(mesh), {-100, -20, 60, 40});
+  // The start keeps the sprite's left border (20 units for 20 pixels of 64), unstretched.
+  float leftmostU = 1, widestU = 0;
+  for (auto& v : mesh.vertices) {
+    if (v.x == -100) leftmostU = std::min(leftmostU, v.u);
+    if (std::fabs(v.x - (-80)) < 1e-3f) widestU = std::max(widestU, v.u);
+  }
+  EXPECT_NEAR(leftmostU, 0, 1e-5f);
+  EXPECT_NEAR(widestU, 20.0f / 64, 1e-5f);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Texts
 
