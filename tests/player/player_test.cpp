@@ -513,3 +513,44 @@ TEST_F(PlayerStarts, WinningOnTheLastOpponentEndsInSlowMotionForOneRealSecond) {
     Frames(2);
   }
 }
+
+TEST_F(PlayerStarts, LandingReturnsTheArmsToRunOrIdle) {
+  // The stick changes in mid-air, where the animation is left alone; landing then picks the
+  // state the stick asks for.
+  struct Case {
+    const char* name;
+    Vector2 before, during;
+    CharacterAnimStateVesmar inAir, after;
+  };
+  const Case cases[] = {
+      {"running jump, stick let go in the air", {0, 1}, {0, 0}, CharacterAnimStateVesmar::Run, CharacterAnimStateVesmar::Idle},
+      {"standing jump, stick pushed in the air", {0, 0}, {0, 1}, CharacterAnimStateVesmar::Idle, CharacterAnimStateVesmar::Run},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    player->SetHiderRole(&pistol);
+    Start(LAWN_START, Vector3(0, 180, 0));
+    ASSERT_NE(player->MainAnimationController, nullptr);
+    PlayerInputScriptVesmar jump;
+    jump.Add(PlayerInputStep{.stick = c.before, .frames = 10});
+    jump.Add(PlayerInputStep{.stick = c.before, .jump = true, .frames = 2});
+    jump.Add(PlayerInputStep{.stick = c.during, .frames = 80});
+    bool airborne = false, landed = false;
+    CharacterAnimStateVesmar inAir = CharacterAnimStateVesmar::Win;
+    script = &jump;
+    while (!jump.Done() && !landed) {
+      Frames(1);
+      if (Mover()->IsJumping) {
+        airborne = true;
+        inAir = player->MainAnimationController->currentState;
+      }
+      landed = airborne && !Mover()->IsJumping;
+    }
+    EXPECT_TRUE(landed);
+    EXPECT_EQ(inAir, c.inAir);
+    EXPECT_EQ(player->MainAnimationController->currentState, c.after);
+    while (!jump.Done()) Frames(1);
+    Frames(1);
+    script = nullptr;
+  }
+}
