@@ -1,6 +1,8 @@
 #include "app/DirectStart.h"
 
+#include <cstdio>
 #include <string>
+#include <unistd.h>
 
 #include "characters/player/PlayerVesmar.h"
 #include "match/controller/GamePlayControllerVesmar.h"
@@ -14,6 +16,22 @@
 
 namespace {
 constexpr int SETUP_FRAMES = 60 * 30;  // a map that takes longer to set up is given up
+constexpr int RESULT_FRAMES = 60 * 6;  // the result screen is shown this long before going home
+
+long ResidentKiB() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+}  // namespace
+
+void DirectStart::StartMatch() {
+  ++played;
+  Log::Info("[App] match " + std::to_string(played) + " starts; resident memory " + std::to_string(ResidentKiB() / 1024) +
+            " MiB");
 }
 
 void DirectStart::Tick() {
@@ -33,9 +51,11 @@ void DirectStart::Tick() {
         return;
       }
       gui->HideGUI(GUINamesVesmar::Home);
+      StartMatch();
       controller->LoadLevel(maps->Datas[static_cast<size_t>(mapPosition) - 1], false, false);
-      state = seeker ? State::WaitSetUp : State::Done;
+      state = seeker ? State::WaitSetUp : State::Playing;
       frames = 0;
+      seenPlaying = false;
       return;
     }
     case State::WaitSetUp: {
@@ -51,7 +71,27 @@ void DirectStart::Tick() {
       }
       if (!controller->IsPlaying())
         controller->ChooseSeekerRole(store->GetRandomSeekerCharacterData(GameModeNextBot::Normal), GameModeNextBot::Normal);
-      state = State::Done;
+      state = State::Playing;
+      return;
+    }
+    case State::Playing: {
+      // Only a series of matches goes on after the first result; one match leaves it to the player.
+      if (matchesLeft <= 1 || !controller) return;
+      if (controller->IsPlaying()) seenPlaying = true;
+      else if (seenPlaying) {
+        state = State::Result;
+        frames = 0;
+      }
+      return;
+    }
+    case State::Result: {
+      if (++frames < RESULT_FRAMES || !controller || !gui) return;
+      gui->HideGUI(GUINamesVesmar::Win);
+      gui->HideGUI(GUINamesVesmar::Lose);
+      controller->QuitGame(false);
+      gui->ShowGUI(GUINamesVesmar::Home);
+      --matchesLeft;
+      state = State::WaitHome;
       return;
     }
     case State::Done: return;

@@ -53,7 +53,7 @@ int RunWindow(const Options& o, IWindow& window) {
   if (!renderer) return 1;
   UiDrawList ui;
   std::unique_ptr<DirectStart> start;
-  if (o.map > 0) start = std::make_unique<DirectStart>(o.map, o.team == "seeker");
+  if (o.map > 0) start = std::make_unique<DirectStart>(o.map, o.team == "seeker", o.matches);
   std::unique_ptr<Autopilot> autopilot;
   if (o.autopilot) autopilot = std::make_unique<Autopilot>();
   auto last = std::chrono::steady_clock::now();

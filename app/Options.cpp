@@ -18,7 +18,7 @@ const char* UsageText() {
          "  --map N             play the map at position N of the map list (in a window: start\n"
          "                      there at once instead of at the home screen)\n"
          "  --team hider|seeker the player's team (headless matches, and --map in a window)\n"
-         "  --matches N         headless: play N matches in a row (default 1)\n"
+         "  --matches N         play N matches in a row (default 1; in a window with --map)\n"
          "  --seed N            seed the game's random source\n"
          "  --prefs PATH        keep progress in this file (default: $HIDEOUT_PREFS, else\n"
          "                      $XDG_DATA_HOME/hideout/progress.db)\n"
