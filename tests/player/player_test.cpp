@@ -165,6 +165,27 @@ TEST_F(PlayerJumps, LongRefillEndsFull) {
   EXPECT_FLOAT_EQ(player->jetpackTime, 5.0f);
 }
 
+TEST_F(PlayerJumps, StuckInTheAirWithoutGroundLandsAfterFourSeconds) {
+  StartHider();
+  int landings = 0;
+  player->Jump();
+  player->EndClickJump();
+  Frames(5);
+  // Held in place in mid-air with no ground contact (a capsule caught on a ledge's edge).
+  player->characterController->SetEnabled(false);
+  float stuckAt = Position().y;
+  for (int i = 0; i < 4 * 60 - 2; ++i) {
+    Frames(1);
+    landings += Sounding(PlayerVesmar::SFX_LAND);
+  }
+  EXPECT_TRUE(Mover()->IsJumping);
+  EXPECT_EQ(landings, 0);
+  Frames(4);
+  EXPECT_FALSE(Mover()->IsJumping);
+  EXPECT_EQ(Sounding(PlayerVesmar::SFX_LAND), 1);
+  EXPECT_FLOAT_EQ(Position().y, stuckAt);
+}
+
 class PlayerWithoutJetpack : public PlayerMatch {
  protected:
   void SetUp() override {
