@@ -16,7 +16,12 @@
 #include "runtime/ui_anim/EventTriggerScaleEffectVesmar.h"
 #include "runtime/ui_anim/NotificationAnim.h"
 #include "runtime/ui_anim/ScaleAnim.h"
+#include "runtime/ui_anim/JumpAndShakeAnim.h"
+#include "runtime/ui_anim/JumpIcon.h"
+#include "runtime/ui_anim/RotateAnim.h"
 #include "runtime/ui_anim/ShakeAnim.h"
+#include "runtime/ui_anim/UpDownAnimation.h"
+#include "runtime/common/PoolObjects.h"
 #include "tests/core/test_world.h"
 
 namespace {
@@ -56,6 +61,18 @@ TEST_F(UiAnimTest, LoopingEffectsPlayOncePerObjectAndRunWhilePaused) {
          a->Play();
          return a;
        }},
+      {"bob", [](UiAnimTest& t) { return t.Make<UpDownAnimation>(); }},
+      {"spin", [](UiAnimTest& t) { return t.Make<RotateAnim>(); }},
+      {"hop", [](UiAnimTest& t) {
+         auto* a = t.Make<NotificationAnim>();
+         a->Play();
+         return a;
+       }},
+      {"jump and shake", [](UiAnimTest& t) {
+         auto* a = t.Make<JumpAndShakeAnim>();
+         a->Play();
+         return a;
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -70,7 +87,8 @@ TEST_F(UiAnimTest, LoopingEffectsPlayOncePerObjectAndRunWhilePaused) {
     auto before = Pose(anim->transform);
     Frames(7);
     EXPECT_NE(Pose(anim->transform), before);  // moving at time scale 0
-    if (std::string(c.name) != "swing") {
+    const std::string n = c.name;
+    if (n == "bounce" || n == "shake" || n == "pulse") {
       anim->gameObject->SetActive(false);
       anim->gameObject->SetActive(true);
       EXPECT_EQ(Tweens::ActiveCount(), running);  // no second animation
@@ -188,5 +206,52 @@ TEST_F(UiAnimTest, TheNotificationHopComesBackToItsPlace) {
   hop->Stop();
   EXPECT_EQ(go->transform->LocalPosition(), Vector3(5, 7, 0));
   EXPECT_EQ(go->transform->LocalScale(), hop->TargetScale);
+}
+TEST_F(UiAnimTest, AJumpingIconHopsFadesAndGoesBackToThePool) {
+  Write("Templates/CoinIcon.json", R"({"name": "CoinIcon", "components": [
+    {"type": "JumpIcon", "range": 0, "forceJump": 25, "timeJump": 0.3, "timeFade": 0.5}, {"type": "Image"}]})");
+  Write("Templates/WideIcon.json", R"({"name": "WideIcon", "components": [
+    {"type": "JumpIcon", "range": 50, "timeJump": 0.3, "timeFade": 0.5}, {"type": "Image"}]})");
+  auto* pool = GetWorld().CreateObject("Pool")->AddComponent<PoolObjects>();
+  GameObject* canvas = GetWorld().CreateObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  Time::SetTimeScale(0);  // icons fly on real time
+
+  Prefab coin{"Templates/CoinIcon"};
+  auto* icon = pool->SpawnObject<JumpIcon>(coin, Vector3(700, 400, 0), canvas->transform);
+  ASSERT_NE(icon, nullptr);
+  auto* rect = icon->GetComponent<RectTransform>();
+  const Vector2 from = rect->AnchoredPosition();
+  Graphic* image = icon->GetComponent<Graphic>();
+  float highest = -1e9f;
+  for (int i = 0; i < 19; ++i) {
+    Frames(1);
+    highest = std::max(highest, rect->AnchoredPosition().y - from.y);
+  }
+  EXPECT_NEAR(highest, 25, 1.0f);  // one hop of forceJump
+  EXPECT_NEAR(rect->AnchoredPosition().x, from.x, 0.01f);
+  EXPECT_NEAR(rect->AnchoredPosition().y, from.y, 0.5f);
+  EXPECT_GT(image->color.a, 0.9f);
+  EXPECT_TRUE(icon->IsAvailable());
+  Frames(40);
+  EXPECT_NEAR(image->color.a, 0, 0.01f);
+  EXPECT_FALSE(icon->IsAvailable());
+  EXPECT_EQ(pool->IdleCount("CoinIcon"), 1u);
+  auto* again = pool->SpawnObject<JumpIcon>(coin, Vector3(0, 0, 0), canvas->transform);
+  EXPECT_EQ(again, icon);
+  EXPECT_FLOAT_EQ(image->color.a, 1);
+
+  // With a range, every landing point lies within it on both axes.
+  Prefab wide{"Templates/WideIcon"};
+  for (int n = 0; n < 10; ++n) {
+    auto* w = pool->SpawnObject<JumpIcon>(wide, Vector3(640, 360, 0), canvas->transform);
+    auto* r = w->GetComponent<RectTransform>();
+    const Vector2 start = r->AnchoredPosition();
+    Frames(19);
+    Vector2 d = r->AnchoredPosition() - start;
+    EXPECT_LE(std::fabs(d.x), 50.01f);
+    EXPECT_LE(std::fabs(d.y), 50.01f);
+    Frames(40);
+  }
 }
 }  // namespace
