@@ -20,6 +20,8 @@
 #include "platform/scene.h"
 #include "platform/scene_loading.h"
 #include "progression/data/CatalogueCheck.h"
+#include "progression/data/DataAssets.h"
+#include "progression/data/ListDataVesmar.h"
 
 namespace {
 // The counts a playable map needs (min, max).
@@ -108,6 +110,7 @@ class MapChecker {
     CheckItemPoints("itemAvailablePositions", map->itemAvailablePositions, ItemTypeVesmar::Booster, kBoosters);
     CheckItemPoints("weaponAvailablePositions", map->weaponAvailablePositions, ItemTypeVesmar::Weapon, kWeapons);
     CheckList("missionSpawnPositions", map->missionSpawnPositions, kMissions);
+    report.missionPoints = static_cast<int>(map->missionSpawnPositions.size());
     CheckPlaced();
     CheckReachability();
   }
@@ -255,7 +258,37 @@ MapCheckReport CheckMapScene(int buildIndex) {
   return report;
 }
 
+// The objects of an objective need distinct points.
+void CheckObjectivesFit(const std::vector<MapCheckReport>& reports, const ListMapDataVesmar* maps,
+                        const ListMissionDataVesmar* missions, std::vector<std::string>& problems) {
+  if (!maps) return;  // the catalogue check reports a missing list
+  const int count = SceneManager::SceneCount();
+  int fewestPoints = 1 << 30;
+  std::string fewestMap;
+  for (size_t i = 0; i < maps->Datas.size(); ++i) {
+    const MapDataVesmar* m = maps->Datas[i];
+    if (!m) continue;
+    if (m->SceneId < 1 || m->SceneId >= count) continue;  // the catalogue check reports it
+    const std::string file = SceneManager::SceneFile(m->SceneId);
+    auto r = std::find_if(reports.begin(), reports.end(), [&](const MapCheckReport& x) { return x.file == file; });
+    if (r == reports.end() || m->PlayMode != GameplayModeNextbot::Normal) continue;
+    if (r->missionPoints < fewestPoints) {
+      fewestPoints = r->missionPoints;
+      fewestMap = file;
+    }
+  }
+  if (!missions || fewestMap.empty()) return;
+  for (size_t i = 0; i < missions->Datas.size(); ++i) {
+    const MissionDataVesmar* m = missions->Datas[i];
+    if (!m || m->MissionType == MissionTypeVesmar::KillAll || m->NumNeedToClearMission <= fewestPoints) continue;
+    problems.push_back("Data/ListMissionData: Datas[" + std::to_string(i) + "].NumNeedToClearMission is " +
+                       std::to_string(m->NumNeedToClearMission) + " but " + fewestMap + " has " +
+                       std::to_string(fewestPoints) + " mission points");
+  }
+}
+
 bool CheckContent(const ContentCheckOptions& options, std::vector<std::string>& lines) {
+  std::vector<MapCheckReport> reports;
   bool ok = true;
   const int count = SceneManager::SceneCount();
   if (count < 2) {
@@ -266,7 +299,7 @@ bool CheckContent(const ContentCheckOptions& options, std::vector<std::string>& 
     const std::string file = SceneManager::SceneFile(i);
     if (!options.only.empty() && std::find(options.only.begin(), options.only.end(), file) == options.only.end())
       continue;
-    MapCheckReport r = CheckMapScene(i);
+    MapCheckReport& r = reports.emplace_back(CheckMapScene(i));
     lines.insert(lines.end(), r.problems.begin(), r.problems.end());
     char summary[160];
     std::snprintf(summary, sizeof summary, "%s: %s (%d places checked, navigation mesh %d polygons in %.0f ms)",
@@ -278,6 +311,8 @@ bool CheckContent(const ContentCheckOptions& options, std::vector<std::string>& 
     std::vector<std::string> problems;
     ResetWorld();
     const bool catalogueOk = CheckCatalogue(problems);
+    CheckObjectivesFit(reports, DataAssets::Load<ListMapDataVesmar>("Data/ListMapData"),
+                       DataAssets::Load<ListMissionDataVesmar>("Data/ListMissionData"), problems);
     ResetWorld();
     lines.insert(lines.end(), problems.begin(), problems.end());
     lines.push_back(std::string("catalogue: ") + (catalogueOk && problems.empty() ? "ok" : "PROBLEMS"));

@@ -10,15 +10,23 @@ struct MapCheckReport {
   int points = 0;                     // spawn, item, mission points, coins, keys, boxes and doors checked
   int polygons = 0;                   // of the baked navigation mesh
   double bakeMilliseconds = 0;
+  int missionPoints = 0;              // MapVesmar.missionSpawnPositions
 };
 
 struct ContentCheckOptions {
-  bool catalogue = true;           // also run the catalogue check of the data store
+  bool catalogue = true;           // also run the catalogue check and match the map records to the scenes
   std::vector<std::string> only;   // scene files to check (all maps when empty)
 };
 
+class ListMapDataVesmar;
+class ListMissionDataVesmar;
+
 // Loads map scene `buildIndex` into a fresh world and checks it.
 MapCheckReport CheckMapScene(int buildIndex);
+// One line per collect or place objective that needs more objects than a normal map (a record
+// of `maps` whose scene is among `reports`) has mission points.
+void CheckObjectivesFit(const std::vector<MapCheckReport>& reports, const ListMapDataVesmar* maps,
+                        const ListMissionDataVesmar* missions, std::vector<std::string>& problems);
 // Checks every map of the build list (and the catalogue); appends one line per problem and a
 // summary line per map. True when there is no problem.
 bool CheckContent(const ContentCheckOptions& options, std::vector<std::string>& lines);

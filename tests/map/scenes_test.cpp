@@ -68,3 +68,51 @@ TEST_F(MapScenes, ABrokenMapFailsWithOneClearLinePerProblem) {
     EXPECT_EQ(all.find(fine), std::string::npos) << all;
 }
 }  // namespace
+
+#include "progression/data/ListDataVesmar.h"
+
+namespace {
+TEST(ObjectivesFit, AnObjectiveNeedingMoreObjectsThanANormalMapHasPointsIsReported) {
+  ResetWorld();
+  Resources::SetRoot("resources");
+  const std::string smallest = SceneManager::SceneFile(1), other = SceneManager::SceneFile(2),
+                    arena = SceneManager::SceneFile(3);
+  MapDataVesmar normalSmall, normalBig, sandbox;
+  normalSmall.ID = "Small";
+  normalSmall.SceneId = 1;
+  normalBig.ID = "Big";
+  normalBig.SceneId = 2;
+  sandbox.ID = "Arena";
+  sandbox.SceneId = 3;  // fewest points, but sandbox maps get no objective
+  sandbox.PlayMode = GameplayModeNextbot::Sandbox;
+  ListMapDataVesmar maps;
+  maps.Datas = {&normalSmall, &normalBig, &sandbox};
+  MapCheckReport small, big, sandboxReport;
+  small.file = smallest;
+  small.missionPoints = 5;
+  big.file = other;
+  big.missionPoints = 9;
+  sandboxReport.file = arena;
+  sandboxReport.missionPoints = 2;
+  struct Case {
+    MissionTypeVesmar type;
+    int need;
+    bool reported;
+  };
+  for (Case c : {Case{MissionTypeVesmar::CollectObject, 5, false}, Case{MissionTypeVesmar::PlaceObject, 6, true},
+                 Case{MissionTypeVesmar::KillAll, 40, false}}) {
+    MissionDataVesmar mission;
+    mission.MissionType = c.type;
+    mission.NumNeedToClearMission = c.need;
+    ListMissionDataVesmar missions;
+    missions.Datas = {&mission};
+    std::vector<std::string> problems;
+    CheckObjectivesFit({small, big, sandboxReport}, &maps, &missions, problems);
+    ASSERT_EQ(problems.size(), c.reported ? 1u : 0u) << c.need;
+    if (c.reported) {
+      EXPECT_EQ(problems[0], "Data/ListMissionData: Datas[0].NumNeedToClearMission is 6 but " + smallest +
+                                 " has 5 mission points");
+    }
+  }
+}
+}  // namespace
