@@ -8,6 +8,7 @@
 #include "characters/player/CameraControllerVesmar.h"
 #include "characters/player/PlayerRotatorVesmar.h"
 #include "characters/player/PlayerVesmar.h"
+#include "match/map/MapMissionControllerVesmar.h"
 #include "match/map/MapVesmar.h"
 #include "match/roster/GameCharactersControllerVesmar.h"
 #include "platform/app.h"
@@ -235,6 +236,10 @@ void GamePlayControllerVesmar::ChooseSeekerRole(CharacterDataVesmar* characterDa
     Log::Error("[GamePlay] ChooseSeekerRole without a map or a player");
     return;
   }
+  // The team picker turns a Hider match that was already set up into a Seeker one: the Hider's
+  // objective objects must go, or a Seeker touching one would win the match for the Hiders.
+  for (MapMissionControllerVesmar* item : currentMap->MissionObjects())
+    if (item) item->Recyle();
   currentMap->SetPlayerPos(TeamNextBot::Seeker);
   ShowGui(GUINamesVesmar::ShowRole, {GUIParam(TeamNextBot::Seeker), GUIParam(characterData)});
   player->SetSeekerRole(characterData);
@@ -619,6 +624,7 @@ void GamePlayControllerVesmar::OnPlayerExitSpecialItem() {
 // Missions
 
 void GamePlayControllerVesmar::OnMissionProgress() {
+  if (!checkMission) return;  // no objective in this match (a Seeker match, or kill-all)
   ++missionNum;
   int32_t need = curMissionData ? curMissionData->NumNeedToClearMission : 0;
   OnMissionAdd(missionNum, need);

@@ -12,6 +12,7 @@
 
 #include "characters/player/PlayerVesmar.h"
 #include "match/controller/GamePlayControllerVesmar.h"
+#include "match/map/MapMissionControllerVesmar.h"
 #include "match/map/MapVesmar.h"
 #include "match/roster/GameCharactersControllerVesmar.h"
 #include "platform/log.h"
@@ -148,6 +149,38 @@ TEST_F(MatchFlow, ALostMatchRevivesOnceThenRespawnsTheSameMap) {
   int mapsOpen = 0;
   for (GameObject* root : GetWorld().RootObjects(map->SceneId)) mapsOpen += root->GetComponent<MapVesmar>() != nullptr;
   EXPECT_EQ(mapsOpen, 1);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(MatchFlow, ASeekerMatchIsWonWhenEveryHiderIsGone) {
+  GamePlayControllerVesmar* match = GamePlayControllerVesmar::Ins();
+  DataManagerVesmar* store = DataManagerVesmar::Ins();
+  ASSERT_TRUE(match && store);
+  ASSERT_TRUE(Until([&] { return store->IsDataLoaded; }, 30));
+  store->SetIsTutorial(false);
+  MapDataVesmar* map = store->GetListMapData()->Datas[2];
+  ASSERT_TRUE(Until([&] { return MapOpen(store->GetListMapData()->Datas[1]); }, 30));
+  match->LoadLevel(map, false, false);
+  // The team picker turns the Hider match it was given into a Seeker one before the reveal ends.
+  ASSERT_TRUE(Until([&] { return IsOpen("ShowRoleGUI"); }, 60));
+  match->ChooseSeekerRole(store->GetRandomSeekerCharacterData(GameModeNextBot::Normal), GameModeNextBot::Normal);
+  EXPECT_FALSE(match->checkMission);
+  for (MapMissionControllerVesmar* item : match->CurrentMap()->MissionObjects())
+    EXPECT_FALSE(item->IsAvailable()) << "a Hider objective object left in a Seeker match";
+  ASSERT_TRUE(Until([&] { return match->IsPlaying(); }, 30));
+  match->OnMissionProgress();  // a touch of one would not count
+  EXPECT_TRUE(match->IsPlaying());
+  GameCharactersControllerVesmar* roster = match->CharactersController();
+  PlayerVesmar* player = match->CurrentPlayer();
+  EXPECT_EQ(player->CurrentTeam, TeamNextBot::Seeker);
+  EXPECT_EQ(roster->ActivingSeekers().back(), static_cast<CharacterVesmar*>(player));
+  EXPECT_EQ(int(roster->ActivingSeekers().size()), map->NumOfAlly + 1);
+  std::vector<CharacterVesmar*> hiders = roster->ActivingHiders();
+  ASSERT_FALSE(hiders.empty());
+  for (CharacterVesmar* h : hiders) roster->RemoveCharacter(h, TeamNextBot::Hider);
+  EXPECT_FALSE(match->IsPlaying());
+  EXPECT_TRUE(match->isWin);
+  ASSERT_TRUE(Until([&] { return IsOpen("WinGUI"); }, 6));
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
