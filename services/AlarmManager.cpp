@@ -8,6 +8,8 @@
 #include "platform/app.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
+#include "services/AdManager.h"
+#include "services/RemoteConfigManager.h"
 
 namespace {
 struct Registry {
@@ -188,9 +190,34 @@ std::string AlarmManager::ReminderText(size_t position, const std::string& text)
   return position % 2 == 0 ? "\u2B50 " + text + " \u2B50" : "\u23F0 " + text + " \u23F0";
 }
 
-void AlarmManager::Start() {
+void AlarmManager::Start() { Reschedule(); }
+
+void AlarmManager::Reschedule() {
   Alarm::AllUnregister();
   StartSequence(Schedule());
+}
+
+void AlarmManager::ApplyRemoteNotificationSetting() {
+  const std::string key = (AdManager::Ins() ? AdManager::Ins()->adsRemoteKey : std::string("test_android")) +
+                          "_notification_setting";
+  std::string value = RemoteConfigManager::Ins() ? RemoteConfigManager::Ins()->GetRemoteString(key) : "O";
+  std::erase(value, '\r');
+  Log::Info("Key " + key + ": " + value);
+  if (value.empty() || value == "O") {
+    const std::string stored = Preferences().GetString(SETTINGS_KEY, "");
+    if (auto parsed = stored.empty() ? std::nullopt : ListNotificationSetting::FromJson(stored)) {
+      NotificationSettings = *parsed;
+    } else {
+      Preferences().SetString(SETTINGS_KEY, NotificationSettings.ToJson());
+    }
+  } else if (auto parsed = ListNotificationSetting::FromJson(value)) {
+    NotificationSettings = *parsed;
+    Preferences().SetString(SETTINGS_KEY, value);
+  } else {
+    Log::Error("[AlarmManager] remote notification settings are not readable; the current ones stay");
+  }
+  StopAllSequences();
+  Reschedule();
 }
 
 Sequence AlarmManager::Schedule() {

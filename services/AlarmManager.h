@@ -69,7 +69,13 @@ class AlarmManager : public ServiceSingleton<AlarmManager> {
   ListNotificationSetting NotificationSettings;  // authored
   std::string appDisplayName = "Hideout";        // title of every reminder when the app names none
 
+  static constexpr const char* SETTINGS_KEY = "AlarmSetting";
+
   void Start() override;
+  // Takes the reminder settings from the remote key <adsRemoteKey>_notification_setting ("O"
+  // keeps those stored under "AlarmSetting", or stores the authored ones there), then clears and
+  // schedules again. Nothing calls it at start: the authored settings are the ones in force.
+  void ApplyRemoteNotificationSetting();
   // The local date-time `days` days from today at hour:minute:00.
   static DateTime GetFireTickAfterDays(int days, int hour, int minute);
   // The reminder text of setting p: stars around even positions, alarm clocks around odd ones.
@@ -77,4 +83,5 @@ class AlarmManager : public ServiceSingleton<AlarmManager> {
 
  private:
   Sequence Schedule();
+  void Reschedule();
 };

@@ -162,6 +162,31 @@ TEST_F(ServicesTest, InterstitialSpacingRunsOnGameTime) {
   EXPECT_TRUE(ads->CanShowFull());
 }
 
+TEST_F(ServicesTest, ForegroundDecisionsAreSpacedOnTheWallClock) {
+  auto* ads = MakeAds();
+  auto stored = [] { return Preferences().GetString("LastTimeRefocusShow", "O"); };
+  EXPECT_EQ(stored(), "O");
+  ads->OnApplicationPause(true);  // going away decides nothing
+  EXPECT_EQ(stored(), "O");
+  ads->OnApplicationPause(false);  // the first return of a run: a day has "passed"
+  const std::string first = stored();
+  EXPECT_NE(first, "O");
+  clock_->Advance(4s);
+  ads->OnApplicationPause(false);
+  EXPECT_EQ(stored(), first);
+  clock_->Advance(2s);
+  ads->OnApplicationPause(false);
+  const std::string second = stored();
+  EXPECT_NE(second, first);
+
+  // The next run reads the stored moment back.
+  Restart();
+  ads = MakeAds();
+  clock_->Advance(3s);
+  ads->OnApplicationPause(false);
+  EXPECT_EQ(stored(), second);
+}
+
 class AlarmTest : public ServicesTest {
  protected:
   void SetUp() override {
@@ -213,6 +238,26 @@ TEST_F(AlarmTest, IdentifiersAreReusedAndStaleKeysCancelNothing) {
   ASSERT_EQ(LocalNotifications::Scheduled().size(), 2u);
   EXPECT_EQ(Preferences().GetInt("ALARM_x", -1), 0);
   EXPECT_EQ(Preferences().GetInt("ALARM_a", -1), 1);
+}
+
+TEST_F(AlarmTest, RemoteSettingsReplaceTheRemindersOnlyWhenGiven) {
+  clock_->Set(LocalTime(2026, 3, 10, 6));
+  auto* alarms = MakeAlarms();
+  auto* remote = MakeRemote({});
+  struct Case { const char* remote; size_t perDay; const char* first; };
+  const Case cases[] = {
+      {"O", 2, "\u2B50 Morning \u2B50"},
+      {R"({"settings": [{"NotificationString": "Hide!", "Hour": 9, "Minute": 30}]})", 1, "\u2B50 Hide! \u2B50"},
+      {"O", 1, "\u2B50 Hide! \u2B50"},  // the stored remote settings stay
+      {"{nope", 1, "\u2B50 Hide! \u2B50"},
+  };
+  for (const Case& c : cases) {
+    remote->SetDefault("test_android_notification_setting", c.remote);
+    alarms->ApplyRemoteNotificationSetting();
+    Frames(200);
+    ASSERT_EQ(LocalNotifications::Scheduled().size(), 31 * c.perDay) << c.remote;
+    EXPECT_EQ(LocalNotifications::Scheduled()[0].message, c.first) << c.remote;
+  }
 }
 
 }  // namespace
