@@ -31,6 +31,16 @@ struct GlyphAtlas {
     for (int y = 0; y < 4; ++y)
       for (int x = 0; x < 4; ++x) image->rgba[(static_cast<size_t>(y) * image->width + x) * 4 + 3] = 255;
   }
+  void Clear() {
+    auto& px = image->rgba;
+    for (size_t i = 3; i < px.size(); i += 4) px[i] = 0;
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) px[(static_cast<size_t>(y) * image->width + x) * 4 + 3] = 255;
+    shelfX = 5;
+    shelfY = 1;
+    shelfHeight = 4;
+    ++image->version;
+  }
   bool Place(int w, int h, int& x, int& y) {
     if (w + 2 > image->width) return false;
     if (shelfX + w + 1 > image->width) {
@@ -129,7 +139,16 @@ const Font::Glyph& Font::GlyphAt(uint32_t codepoint, int pixelSize) {
   g.offsetY = y0;
   int w = x1 - x0, h = y1 - y0;
   GlyphAtlas& atlas = SharedAtlas();
-  if (w > 0 && h > 0 && atlas.Place(w, h, g.x, g.y)) {
+  bool placed = w > 0 && h > 0 && atlas.Place(w, h, g.x, g.y);
+  if (w > 0 && h > 0 && !placed) {
+    // Full (many sizes over a long run): start the atlas afresh; texts lay their glyphs out again
+    // from the next frame on.
+    atlas.Clear();
+    for (bool bold : {false, true})
+      if (Font* f = Get(bold)) f->glyphs_.clear();
+    placed = atlas.Place(w, h, g.x, g.y);
+  }
+  if (placed) {
     std::vector<unsigned char> coverage(static_cast<size_t>(w) * h);
     stbtt_MakeCodepointBitmap(&info_->info, coverage.data(), w, h, w, scale, scale, static_cast<int>(codepoint));
     Bitmap& img = *atlas.image;

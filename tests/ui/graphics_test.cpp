@@ -2,6 +2,7 @@
 // wrapping and best fit, and the frame-rate readout.
 #include <cmath>
 
+#include "engine/ui/Font.h"
 #include "platform/ui_particles.h"
 #include "runtime/ui_helpers/AutoSizeCamera.h"
 #include "runtime/ui_helpers/FpsLogger.h"
@@ -340,4 +341,23 @@ TEST_F(UiTest, UiParticlesBurstAndFadeOnRealTimeWhileTheGameIsPaused) {
   EXPECT_GT(fx->ParticleCount(), 10u);
   fx->Stop(true);
   EXPECT_EQ(fx->ParticleCount(), 0u);
+}
+
+TEST(GlyphAtlasTest, AFullAtlasStartsAfreshAndKeepsRasterising) {
+  engine::Font* font = engine::Font::Get(false);
+  ASSERT_NE(font, nullptr);
+  bool cleared = false;
+  // Large sizes fill the atlas quickly; every glyph must still come out placed.
+  for (int size = 200; size < 320 && !cleared; size += 7)
+    for (uint32_t c = 'A'; c <= 'Z'; ++c) {
+      const auto& g = font->GlyphAt(c, size);
+      ASSERT_GT(g.width, 0) << "size " << size;
+      const auto& img = *engine::Font::Atlas();
+      EXPECT_LE(g.y + g.height, img.height);
+      // Once at its largest, a glyph placed back at the top means the atlas restarted; the white
+      // corner is always there.
+      if (img.height >= 8192 && g.y < 50 && size > 200) cleared = true;
+      EXPECT_EQ(img.rgba[(2 * img.width + 2) * 4 + 3], 255);
+    }
+  EXPECT_TRUE(cleared);
 }
