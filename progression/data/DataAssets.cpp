@@ -108,9 +108,17 @@ class Reader {
   void Read(const char* name, std::string& out) {
     if (auto* v = Get(name)) ReadValue(name, *v, out);
   }
+  // An enumeration by its number; a number the enumeration does not name is refused (the
+  // vocabulary spells a named value by its name and any other by its digits).
   template <class E> requires std::is_enum_v<E> void Read(const char* name, E& out) {
     int32_t n = static_cast<int32_t>(out);
-    if (auto* v = Get(name); v && ReadValue(name, *v, n)) out = static_cast<E>(n);
+    auto* v = Get(name);
+    if (!v || !ReadValue(name, *v, n)) return;
+    if (ToString(static_cast<E>(n)) == std::to_string(n)) {
+      Problem(name, std::to_string(n) + " is not one of its values");
+      return;
+    }
+    out = static_cast<E>(n);
   }
   void Read(const char* name, Vector3& out) {
     auto* v = Get(name);

@@ -123,6 +123,7 @@ TEST_F(CatalogueTest, BadRecordsAreReportedWithFileAndField) {
       {"Data/I.json", R"({"type": "ListShopDataVesmar", "Type": 0, "datas": [{"type": "SkinDataVesmar", "ID": "x"}]})",
        "Data/I.json: datas[0].Type: a Skin item in the Hat list"},
       {"Data/J.json", "{not json", "Data/J.json: not readable JSON"},
+      {"Data/K.json", R"({"type": "ListShopDataVesmar", "Type": 3})", "Data/K.json: Type: 3 is not one of its values"},
   };
   for (const Case& c : cases) {
     Write(c.file, c.text);
