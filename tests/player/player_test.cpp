@@ -2,6 +2,7 @@
 // walking speed, look limits, jump and landing, jetpack fuel and refill, healing, boosters,
 // invisibility, magazine and reload, death, revive and quest kills.
 #include <cmath>
+#include <functional>
 
 #include <glm/geometric.hpp>
 
@@ -574,4 +575,40 @@ TEST_F(PlayerStarts, LandingReturnsTheArmsToRunOrIdle) {
     Frames(1);
     script = nullptr;
   }
+}
+
+TEST_F(PlayerStarts, KeyboardAndCapturedMousePlayLikeTheThumbs) {
+  player->SetHiderRole(&pistol);
+  Start(LAWN_START, Vector3(0, 180, 0));
+  auto frame = [&](const std::function<void(InputState&)>& change) {
+    FrameInput().BeginFrame();
+    change(FrameInput());
+    GetWorld().Step(FRAME);
+  };
+  // W walks forward at the walking speed, like a stick pushed up.
+  Vector3 start = Position();
+  frame([](InputState& in) { in.SetKey(Key::W, true); });
+  for (int i = 0; i < 29; ++i) frame([](InputState&) {});
+  frame([](InputState& in) { in.SetKey(Key::W, false); });
+  Vector3 moved = Flat(Position() - start);
+  EXPECT_NEAR(glm::length(moved), 10.0f * 30 * FRAME, 0.05f);
+  EXPECT_GT(glm::dot(glm::normalize(moved), Vector3(0, 0, -1)), 0.999f);
+  EXPECT_TRUE(DesktopInputVesmar::wantPointerCapture);
+
+  // Captured mouse motion turns the view; the left button fires.
+  float yaw = player->Rotator()->targetHorizontalRotate;
+  int shots = player->curBulletNum;
+  frame([](InputState& in) {
+    in.pointerCaptured = true;
+    in.mouseDelta = {20, 0};
+  });
+  frame([](InputState& in) { in.SetMouseButton(MouseButton::Left, true); });
+  for (int i = 0; i < 30; ++i) frame([](InputState&) {});
+  frame([](InputState& in) { in.SetMouseButton(MouseButton::Left, false); });
+  EXPECT_GT(player->Rotator()->targetHorizontalRotate, yaw);
+  EXPECT_LT(player->curBulletNum, shots);
+  // Space jumps.
+  frame([](InputState& in) { in.SetKey(Key::Space, true); });
+  frame([](InputState& in) { in.SetKey(Key::Space, false); });
+  EXPECT_TRUE(Mover()->IsJumping);
 }
