@@ -44,9 +44,9 @@ class GlState {
  public:
   void Invalidate() { *this = GlState{}; }
   void Blend(bool on, GLenum src = GL_ONE, GLenum dst = GL_ZERO) {
-    if (on != blend_) {
+    if ((on ? 1 : 0) != blend_) {
       on ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
-      blend_ = on;
+      blend_ = on ? 1 : 0;
     }
     if (on && (src != src_ || dst != dst_)) {
       glBlendFuncSeparate(src, dst, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -55,13 +55,13 @@ class GlState {
     }
   }
   void Depth(bool test, bool write, GLenum func = GL_LEQUAL) {
-    if (test != depthTest_) {
+    if ((test ? 1 : 0) != depthTest_) {
       test ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
-      depthTest_ = test;
+      depthTest_ = test ? 1 : 0;
     }
-    if (write != depthWrite_) {
+    if ((write ? 1 : 0) != depthWrite_) {
       glDepthMask(write ? GL_TRUE : GL_FALSE);
-      depthWrite_ = write;
+      depthWrite_ = write ? 1 : 0;
     }
     if (test && func != depthFunc_) {
       glDepthFunc(func);
@@ -80,9 +80,9 @@ class GlState {
     cull_ = m;
   }
   void Scissor(bool on) {
-    if (on == scissor_) return;
+    if ((on ? 1 : 0) == scissor_) return;
     on ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
-    scissor_ = on;
+    scissor_ = on ? 1 : 0;
   }
   void Program(GLuint p) {
     if (p != program_) glUseProgram(p);
@@ -106,14 +106,14 @@ class GlState {
   }
 
  private:
-  // ~0 marks "unknown": the first call always reaches GL.
-  bool blend_ = true;
+  // -1 and ~0 mark "unknown" (at start and after Invalidate): the first call always reaches GL.
+  int blend_ = -1;
   GLenum src_ = ~0u, dst_ = ~0u;
-  bool depthTest_ = false;
-  bool depthWrite_ = false;
+  int depthTest_ = -1;
+  int depthWrite_ = -1;
   GLenum depthFunc_ = ~0u;
   int cull_ = -1;
-  bool scissor_ = true;
+  int scissor_ = -1;
   GLuint program_ = ~0u, vao_ = ~0u, texture_ = ~0u, sampler_ = ~0u, arrayBuffer_ = ~0u;
 };
 
