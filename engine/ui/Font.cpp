@@ -49,7 +49,7 @@ struct GlyphAtlas {
       shelfHeight = 0;
     }
     while (shelfY + h + 1 > image->height) {
-      if (image->height >= 8192) return false;
+      if (image->height >= 4096) return false;
       size_t old = image->rgba.size();
       image->height *= 2;
       image->rgba.resize(static_cast<size_t>(image->width) * image->height * 4, 0);

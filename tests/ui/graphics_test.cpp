@@ -356,7 +356,7 @@ TEST(GlyphAtlasTest, AFullAtlasStartsAfreshAndKeepsRasterising) {
       EXPECT_LE(g.y + g.height, img.height);
       // Once at its largest, a glyph placed back at the top means the atlas restarted; the white
       // corner is always there.
-      if (img.height >= 8192 && g.y < 50 && size > 200) cleared = true;
+      if (img.height >= 4096 && g.y < 50 && size > 200) cleared = true;
       EXPECT_EQ(img.rgba[(2 * img.width + 2) * 4 + 3], 255);
     }
   EXPECT_TRUE(cleared);
