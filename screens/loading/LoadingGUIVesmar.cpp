@@ -117,7 +117,9 @@ void LoadingGUIVesmar::MapLoad(std::vector<std::string> botNameList, std::functi
   if (botNameList.size() > playerName.size())
     Log::Error("[LoadingGUI] " + std::to_string(botNameList.size()) + " joining names but only " +
                std::to_string(playerName.size()) + " name slots (playerName); the rest are not shown");
-  StartSequence(IEMapLoad(std::move(botNameList), std::move(finish)));
+  // A new map load replaces one still running (its finish and hiding would cut this one short).
+  StopSequence(mapLoadSequence);
+  mapLoadSequence = StartSequence(IEMapLoad(std::move(botNameList), std::move(finish)));
 }
 
 Sequence LoadingGUIVesmar::IEFirstLoad(std::function<void()> finish) {
@@ -163,7 +165,8 @@ Sequence LoadingGUIVesmar::IEFirstLoad(std::function<void()> finish) {
         }
         *barEnded = true;
       });
-  co_await WaitUntil([ended = barEnded.get()] { return *ended; });
+  // A bar killed by a later load ends the wait too.
+  co_await WaitUntil([ended = barEnded.get(), bar] { return *ended || !bar.IsActive(); });
 
   if (AdManager* ads = AdManager::Ins(); ads && ads->ShowFirstOpen() && appOpenStillPossible)
     co_await WaitUntil([] { return !AdManager::Ins() || AdManager::Ins()->ShowedFirstOpen(); });

@@ -64,4 +64,5 @@ class LoadingGUIVesmar : public Singleton<LoadingGUIVesmar> {
   void SetFill(float value);
   float Fill() const;
   bool appOpenStillPossible = false;
+  SequenceHandle mapLoadSequence = 0;
 };

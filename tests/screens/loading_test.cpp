@@ -142,6 +142,21 @@ TEST_F(LoadingOverlayTest, AMapLoadAfterAFadeShowsEverythingAgain) {
   EXPECT_LT(bar->fillAmount, 0.05f);
 }
 
+TEST_F(LoadingOverlayTest, ASecondMapLoadReplacesOneStillRunning) {
+  int firstDone = 0, secondDone = 0;
+  loading->MapLoad({"Ann", "Bob"}, [&] { ++firstDone; });
+  Frames(60);
+  loading->MapLoad({"Cy"}, [&] { ++secondDone; });
+  loading->TurnOff = true;
+  StepUntil([&] { return secondDone > 0; }, 8);
+  Frames(60);
+  EXPECT_EQ(firstDone, 0);
+  EXPECT_EQ(secondDone, 1);
+  EXPECT_EQ(slots[0]->text, std::string("Cy") + LoadingGUIVesmar::JOINED_SUFFIX);
+  EXPECT_FALSE(slots[1]->gameObject->ActiveSelf());
+  EXPECT_FALSE(loading->main->ActiveSelf());
+}
+
 TEST_F(LoadingOverlayTest, TheFadeRunsOnRealTimeAndReleasesAtOnce) {
   loading->TurnOff = true;
   Time::SetTimeScale(0);
