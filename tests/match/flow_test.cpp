@@ -2,12 +2,14 @@
 // map, a Hider match on map position 2 is loaded behind the overlay, the role screen starts it,
 // the seekers fall, the objective (when there is one) is met, the win screen opens, and leaving
 // brings the background map back.
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include "characters/player/PlayerVesmar.h"
@@ -98,6 +100,29 @@ TEST_F(MatchFlow, FromStartUpThroughAWonMatchBackHome) {
 
   Until([] { return false; }, 3);  // a few seconds of play
   ASSERT_TRUE(match->IsPlaying()) << "the player fell within three seconds";
+
+  // Arrows: one angle per opponent within range; one in plain view of the camera points nowhere.
+  std::vector<CharacterVesmar*> arrowTargets;
+  std::vector<float> arrowAngles;
+  match->UpdateTargetArrow.Add([&](const std::vector<CharacterVesmar*>& t, const std::vector<float>& a) {
+    arrowTargets = t;
+    arrowAngles = a;
+  });
+  CharacterVesmar* shown = roster->ActivingSeekers().front();
+  GameObject* camera = GetWorld().Find("MainCamera");
+  ASSERT_NE(camera, nullptr);
+  // Off the centre line, so its arrow angle would not be 0 were it not in view.
+  shown->transform->SetPosition(camera->transform->Position() + camera->transform->Forward() * 10.0f +
+                                camera->transform->Right() * 3.0f);
+  GetWorld().Step(1.0f / 60);
+  ASSERT_EQ(arrowTargets.size(), arrowAngles.size());
+  for (size_t i = 0; i < arrowTargets.size(); ++i) {
+    EXPECT_LT(glm::distance(arrowTargets[i]->transform->Position(), match->CurrentPlayer()->transform->Position()), 80.0f);
+    if (arrowTargets[i] == shown) {
+      EXPECT_EQ(arrowAngles[i], 0.0f) << "in view: no arrow";
+    }
+  }
+  EXPECT_NE(std::find(arrowTargets.begin(), arrowTargets.end(), shown), arrowTargets.end());
   EXPECT_GE(match->gameplayTime, 2);
   std::vector<CharacterVesmar*> seekers = roster->ActivingSeekers();
   for (CharacterVesmar* s : seekers) roster->RemoveCharacter(s, TeamNextBot::Seeker);
