@@ -84,6 +84,7 @@ class PlayerVesmar : public CharacterVesmar {
   bool IsPlayer() override { return true; }
   // CurrentData.PlayerHPMultiply x CurrentData.HP, truncated.
   int32_t TotalHealth() const;
+  // Only a Hider picks up weapons.
   bool CanCollectWeapon() const;
   // The camera controller's blend time less 0.2 s.
   float timeChangeCamera() const;
@@ -94,25 +95,39 @@ class PlayerVesmar : public CharacterVesmar {
   void OnDestroy() override;
 
   // --- roles and set-up (match controller) ---
+  // The monster of `characterData`, striking bare-handed at hiders, obstacles and items.
   void SetSeekerRole(CharacterDataVesmar* characterData);
+  // The human body of hunterModelData holding weapon `data`.
   void SetHiderRole(WeaponDataVesmar* data);
+  // Record, full health, new full-body and arm models, a full jetpack.
   void SetData(CharacterDataVesmar* data, bool canOpenDoor, bool isMainAvatar) override;
+  // Placed at the start point, out of play, models hidden, body off.
   void ResetAllState(Vector3 startPosition, Vector3 startRotate) override;
+  // Camera fly-in to the arms' anchor, then play once the blend is nearly over.
   void StartPlay() override;
+  // Weapon live, healing on; a Seeker player becomes active.
   void SetShooterMode();
+  // Sandbox placing: weapon holstered, visible.
   void SetSandboxMode();
+  // (Re)starts the heal: every second HealNum more, up to TotalHealth.
   void StartHeal();
 
   // --- input handlers ---
+  // Joystick direction: walking, footsteps and Run/Idle.
   void OnChangeMovementInput(Vector2 deltaPosition);
+  // Look drag: the rotator's input in force.
   void OnChangeRotationInput(Vector2 deltaPosition);
+  // Fire button: the gun fires while it is held.
   void OnShotButton(bool isClick);
   // Settings screen closed: the rotator reads the stored sensitivity again.
   void UpdateSensitivity();
 
   // --- jump and jetpack ---
+  // Jump button down: a jump from the ground; held with fuel, the jetpack after 0.1 s.
   void Jump();
+  // Jump button up: the jetpack stops.
   void EndClickJump();
+  // The body lost the ground without jumping: footsteps stop.
   void OnFall();
 
   // --- attack, reload, weapons, boosters ---
@@ -121,20 +136,29 @@ class PlayerVesmar : public CharacterVesmar {
   void OnEndAttackEvent() override;
   void Reload() override;
   void Reloaded() override;
+  // Extra magazine size, shown at once, loaded at the next reload.
   void AddExtraBullet(int32_t addNum);
   void ResetExtraBullet();
   void EquipWeapon(WeaponDataVesmar* data, bool setCameraFollow) override;
+  // A Hider equips it; a running reload is cancelled.
   void CollectWeapon(WeaponDataVesmar* data) override;
+  // Invisible or speed take effect; every booster is announced and taken.
   bool CollectBooster(BoosterTypeVesmar type) override;
+  // Speed factor 1.5 while on.
   void SetBoosterSpeed(bool isOn);
+  // Invisible: cannot be hit or targeted; the arms turn see-through.
   void SetVisible(bool visible);
 
   // --- damage, death, end of match ---
   void BeAttacked(CharacterVesmar* agent, int32_t damage, AttackTypeVesmar type) override;
   void UpdateHP(float curHP) override;
+  // Out of play; the killer shows its face; the match ends for the other team.
   void BeKilled(CharacterVesmar* agent) override;
+  // Credits the kill quest of the victim's team.
   void GetKill(CharacterVesmar* victim) override;
+  // Back in play where it fell, at full health and invisible.
   void Revive() override;
+  // Out of play; slow motion for a second when the last opponent fell to the player.
   void Win() override;
   void OnPause() override;
   void OnUnPause() override;
