@@ -224,7 +224,9 @@ void EventSystem::Process(const InputState& input) {
     auto found = s.pointers.find(t.fingerId);
     bool ending = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
     if (found == s.pointers.end()) {
-      if (ending && t.phase == TouchPhase::Canceled) continue;
+      // Only a finger that goes down now presses; one already held (processing was off, or
+      // reset) is left alone until it lifts.
+      if (t.phase != TouchPhase::Began) continue;
       Pointer& p = s.pointers[t.fingerId];
       p.data.pointerId = t.fingerId;
       p.data.position = p.data.pressPosition = t.position;
@@ -233,12 +235,6 @@ void EventSystem::Process(const InputState& input) {
       p.over = target != nullptr;
       Hover(p.data, target);
       Press(p.data, target);
-      if (ending) {
-        // Down and up within one frame: a tap.
-        ForgetDead(p.data);
-        Release(p.data, RaycastTop(t.position), false);
-        p.lifted = true;
-      }
       continue;
     }
     Pointer& p = found->second;

@@ -436,3 +436,18 @@ TEST_F(UiTest, ScrollViewGlidesAfterAFlingAndSpringsBackFromAnEdge) {
   for (int i = 0; i < 120; ++i) Frame();
   EXPECT_NEAR(rect->AnchoredPosition().y, 0, 0.5f);
 }
+
+TEST_F(UiTest, AFingerHeldWhileEventsWereOffNeverPresses) {
+  GameObject* canvas = MakeCanvas();
+  int clicks = 0;
+  MakeButton(canvas, "B", {0, 0}, {200, 200}, &clicks);
+  EventSystem::SetEnabled(false);
+  Down(0, {640, 360});
+  EventSystem::SetEnabled(true);
+  Move(0, {645, 360});
+  EXPECT_EQ(EventSystem::PointerData(0), nullptr);
+  Up(0, {645, 360});
+  EXPECT_EQ(clicks, 0);
+  Tap(0, {640, 360});
+  EXPECT_EQ(clicks, 1);
+}
