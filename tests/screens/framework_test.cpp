@@ -308,6 +308,29 @@ TEST_F(ScreenFrameworkTest, TheCanvasIsFoundOnceAndGetsTheMainCamera) {
   EXPECT_EQ(canvas->worldCamera, lens);
 }
 
+TEST_F(ScreenFrameworkTest, APlainScreenClosesAndLeadsOnThroughItsButtons) {
+  Write("GUI/MenuGUI.json", R"({
+    "name": "MenuGUI", "active": false,
+    "components": [ { "type": "PlainGUI", "closeButton": {"ref": "Close"},
+                      "linkButtons": [{"ref": "ToTest"}], "linkScreens": ["TestGUI"] }, { "type": "Canvas" } ],
+    "children": [ { "name": "Close", "components": [ { "type": "Image" }, { "type": "Button" } ] },
+                  { "name": "ToTest", "components": [ { "type": "Image" }, { "type": "Button" } ] } ]
+  })");
+  Frames(1);
+  controller->ShowGUI("MenuGUI");
+  BaseGUI* menu = controller->GetGUI("MenuGUI");
+  auto press = [&](const char* child) { menu->transform->Find(child)->gameObject->GetComponent<Button>()->Press(); };
+  press("ToTest");
+  EXPECT_FALSE(menu->isOpenning);  // a link closes the screen it was on
+  ASSERT_NE(controller->listGuis.count("TestGUI"), 0u);
+  EXPECT_TRUE(controller->listGuis.at("TestGUI")->isOpenning);
+  controller->ShowGUI("MenuGUI");
+  press("Close");
+  EXPECT_FALSE(menu->isOpenning);
+  EXPECT_FALSE(menu->gameObject->ActiveSelf());
+  EXPECT_TRUE(errors.empty());
+}
+
 TEST(GUIParamsTest, BoxedValuesReadByPositionWithConversions) {
   enum class Team : int32_t { Seeker = 0, Hider = 1 };
   GUIParams params = {GUIParam(3), GUIParam(2.5f), GUIParam(true), GUIParam("text"), GUIParam(Team::Hider), {}};
