@@ -353,8 +353,9 @@ def win():
         text_node("MultipleCoinText", "200", (0, -130), (300, 34), 26, GOLD, bold=True),
         button("CollectCoinButton", "Collect 100", (0, -196), (240, 58), SLATE, 24),
     ]
-    return popup("PlainGUI", "VICTORY!", (640, 560), body, sort=40, close=False, slide="Up",
-                 extra_fields={"closeButton": {"ref": "Content/Panel/CollectCoinButton"}})
+    return popup("PlaceholderResultGUI", "VICTORY!", (640, 560), body, sort=40, close=False, slide="Up",
+                 extra_fields={"homeButtons": refs("Content/Panel/CollectCoinButton",
+                                                   "Content/Panel/CollectMultipleCoinButton")})
 
 
 def lose():
@@ -377,9 +378,9 @@ def lose():
         node("HomeButtonParent", rect((-130, -248), (240, 76)), [], [button("HomeButton", "HOME", (0, 0), (220, 72), BLUE, 30)]),
         button("RespawnButton", "RESPAWN", (130, -248), (220, 72), ORANGE, 30, active=False),
     ]
-    return popup("PlainGUI", "YOU LOST", (660, 600), body, sort=40, close=False, slide="Up",
-                 extra_fields={"linkButtons": refs("Content/Panel/HomeButtonParent/HomeButton"),
-                               "linkScreens": ["HomeGUI"]})
+    return popup("PlaceholderResultGUI", "YOU LOST", (660, 600), body, sort=40, close=False, slide="Up",
+                 extra_fields={"homeButtons": refs("Content/Panel/HomeButtonParent/HomeButton",
+                                                   "Content/Panel/ReviveButtonParent/NoThanksButton")})
 
 
 def show_role():
