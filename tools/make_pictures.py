@@ -472,10 +472,12 @@ def weapon_shape(c, name, s):
     elif name == "Uzi":
         c.shape(union(rbox(60 * m, 52 * m, 36 * m, 12 * m, 3 * m), rbox(58 * m, 84 * m, 7 * m, 24 * m, 3 * m),
                       rbox(38 * m, 74 * m, 7 * m, 14 * m, 3 * m)), dark, outline=3 * m)
-    elif name == "Rifle":
+    elif name in ("Rifle", "GoldenRifle"):
         c.shape(union(rbox(64 * m, 56 * m, 52 * m, 7 * m, 3 * m), rbox(24 * m, 64 * m, 14 * m, 10 * m, 4 * m),
-                      rbox(70 * m, 72 * m, 6 * m, 14 * m, 3 * m)), GREEN, outline=3 * m)
+                      rbox(70 * m, 72 * m, 6 * m, 14 * m, 3 * m)), GREEN if name == "Rifle" else GOLD, outline=3 * m)
         c.fill(rbox(80 * m, 46 * m, 14 * m, 4 * m, 2 * m), dark)
+        if name == "GoldenRifle":
+            c.fill(star(40 * m, 56 * m, 6 * m, 2.5 * m), WHITE)
     elif name == "Sniper":
         c.shape(union(rbox(66 * m, 62 * m, 56 * m, 5 * m, 2 * m), rbox(22 * m, 68 * m, 14 * m, 9 * m, 4 * m)), wood, outline=3 * m)
         c.shape(rbox(62 * m, 48 * m, 18 * m, 6 * m, 5 * m), BLACK, outline=3 * m)
@@ -512,7 +514,8 @@ def weapon_shape(c, name, s):
         c.shape(circle(98 * m, 54 * m, 7 * m), TEAL, outline=2 * m)
 
 
-WEAPONS = ["Pistol", "Bat", "Revolver", "Uzi", "Rifle", "Sniper", "Shotgun", "Bow", "Katana", "Minigun", "Bazooka", "Laser"]
+WEAPONS = ["Pistol", "Bat", "Revolver", "Uzi", "Rifle", "Sniper", "Shotgun", "Bow", "Katana", "Minigun", "Bazooka", "Laser",
+           "GoldenRifle"]
 SPECIAL = {"Katana", "Minigun", "Bazooka", "Laser"}
 
 
