@@ -1,5 +1,6 @@
 #include <future>
 #include <set>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -7,6 +8,7 @@
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/scene_loading.h"
+#include "platform/time.h"
 
 namespace {
 std::set<int> g_loaded;
@@ -39,9 +41,12 @@ bool Build(int index, const JsonPtr& json, const std::string& file) {
 
 class AsyncSceneLoad final : public SceneLoad {
  public:
-  AsyncSceneLoad(int index, std::string file) : index(index), file(std::move(file)) {
+  AsyncSceneLoad(int index, std::string file)
+      : index(index), file(std::move(file)), requestFrame(Time::FrameCount()) {
     if (!this->file.empty()) request = LoadJsonAsync("Scenes/" + this->file);
   }
+  // Done at the first poll of a later frame than the request, whatever the worker's speed: the
+  // parse runs meanwhile and is waited for then, so a seeded run sees the scene on the same frame.
   bool IsDone() const override {
     if (done) return true;
     if (!request) {
@@ -49,7 +54,8 @@ class AsyncSceneLoad final : public SceneLoad {
       done = true;
       return true;
     }
-    if (!request->IsDone()) return false;
+    if (Time::FrameCount() <= requestFrame) return false;
+    while (!request->IsDone()) std::this_thread::yield();
     ok = Build(index, request->Result(), "Scenes/" + file);
     done = true;
     return true;
@@ -60,6 +66,7 @@ class AsyncSceneLoad final : public SceneLoad {
  private:
   int index;
   std::string file;
+  long requestFrame;
   std::shared_ptr<ResourceRequest> request;
   mutable bool done = false;
   mutable bool ok = false;

@@ -133,12 +133,11 @@ TEST_F(Loading, ScenesLoadAsynchronouslyByIndexAndUnload) {
   Write("Scenes/Broken.json", R"({"objects": [{"name": "X", "layer": "high"}]})");
   ASSERT_TRUE(SceneManager::LoadScene(0));
   auto load = SceneManager::LoadSceneAsync(1);
-  int frames = 0;
-  while (!load->IsDone() && frames < 5000) {  // parsing happens on a worker thread
-    Frames(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ++frames;
-  }
+  // Parsed on a worker meanwhile, the scene is there exactly one frame after the request, however
+  // fast the worker is: seeded runs see it on the same frame.
+  EXPECT_FALSE(load->IsDone());
+  Frames(1);
+  ASSERT_TRUE(load->IsDone());
   ASSERT_TRUE(load->Succeeded()) << (errors.empty() ? "" : errors[0]);
   GameObject* root = GetWorld().Find("Root");
   ASSERT_NE(root, nullptr);
@@ -146,10 +145,8 @@ TEST_F(Loading, ScenesLoadAsynchronouslyByIndexAndUnload) {
   EXPECT_EQ(root->GetComponent<Gadget>()->target->gameObject->name, "Leaf");
 
   auto broken = SceneManager::LoadSceneAsync(2);
-  while (!broken->IsDone()) {
-    Frames(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  Frames(1);
+  EXPECT_TRUE(broken->IsDone());
   EXPECT_FALSE(broken->Succeeded());
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("Scenes/Broken.json"), std::string::npos);
