@@ -24,6 +24,8 @@ TEMPLATE_DIR = os.path.join(HERE, "..", "resources", "Templates", "GUI")
 BOTTOM_RIGHT, BOTTOM_LEFT, TOP_LEFT, TOP_RIGHT = (1, 0), (0, 0), (0, 1), (1, 1)
 TOP, BOTTOM, CENTRE = (0.5, 1), (0.5, 0), (0.5, 0.5)
 MAX_ALLIES = 6
+# Bars and tracks on the rounded button sprite keep round ends at any length (nine-sliced).
+ROUNDED = {"imageType": 1, "sliceBorder": [24, 24, 24, 24], "pixelsPerUnitMultiplier": 2}
 MAX_SEEKER_AVATARS = 12
 PATH = "GamePlayGUI"  # refs are from the screen's root
 
@@ -102,8 +104,8 @@ def status_bar():
     for i in range(MAX_SEEKER_AVATARS):
         avatars.append(node(f"Seeker{i}", rect((start + i * step, 0), (34, 34)), [img("#ffffff", "Circle")],
                             active=False))
-    bar = node("Bar", rect((0, -14), (460, 30), TOP, pivot=(0.5, 1)), [img(RED, "Button")], [
-        node("Fill", stretch(), [img(GREEN, "Button", imageType=3, fillMethod=0, fillOrigin=0, fillAmount=0.5)]),
+    bar = node("Bar", rect((0, -14), (460, 30), TOP, pivot=(0.5, 1)), [img(RED, "Button", **ROUNDED)], [
+        node("Fill", stretch(), [img(GREEN, "Button", imageType=3, fillMethod=0, fillOrigin=0, fillAmount=0.5, sliceBorder=[24, 24, 24, 24], pixelsPerUnitMultiplier=2)]),
         shadowed("Hiders", "0", (12, 0), (120, 28), 22, "#ffffff", "MiddleLeft", (0, 0.5), (0, 0.5)),
         shadowed("Seekers", "0", (-12, 0), (120, 28), 22, "#ffffff", "MiddleRight", (1, 0.5), (1, 0.5)),
         text_node("Vs", "HIDERS  vs  SEEKERS", (0, 0), (300, 26), 15, "#ffffffc0", bold=True),
@@ -125,21 +127,21 @@ def top_centre():
         node("Boss", rect((0, 0), (0, 0), (0, 0), (1, 1)), [
             {"type": "BossHPBarVesmar", "progressBar": ref("Boss/Bar/Fill"), "timeDoProgress": 0.2,
              "barGroup": ref("Boss/Bar")}], [
-            node("Bar", rect((0, -196), (520, 26), TOP, pivot=(0.5, 1)), [img(INSET, "Button")], [
-                node("Fill", stretch(), [img(PURPLE, "Button", imageType=3, fillMethod=0, fillOrigin=0, fillAmount=1)]),
+            node("Bar", rect((0, -196), (520, 26), TOP, pivot=(0.5, 1)), [img(INSET, "Button", **ROUNDED)], [
+                node("Fill", stretch(), [img(PURPLE, "Button", imageType=3, fillMethod=0, fillOrigin=0, fillAmount=1, sliceBorder=[24, 24, 24, 24], pixelsPerUnitMultiplier=2)]),
                 text_node("Label", "BOSS", (0, 0), (200, 24), 18, "#ffffff", bold=True)], active=False)]),
     ]
 
 
 def bottom_centre():
-    health = node("Health", rect((-170, 24), (300, 30), BOTTOM, pivot=(0.5, 0)), [img(INSET, "Button")], [
-        node("Fill", stretch(), [img(GREEN, "Button", imageType=3, fillMethod=0, fillOrigin=0, fillAmount=1)]),
+    health = node("Health", rect((-170, 24), (300, 30), BOTTOM, pivot=(0.5, 0)), [img(INSET, "Button", **ROUNDED)], [
+        node("Fill", stretch(), [img(GREEN, "Button", imageType=3, fillMethod=0, fillOrigin=0, fillAmount=1, sliceBorder=[24, 24, 24, 24], pixelsPerUnitMultiplier=2)]),
         shadowed("Value", "100", (0, 0), (200, 28), 22, "#ffffff"),
         node("Heart", rect((-18, 0), (36, 36), (0, 0.5)), [img(RED, "Circle")], [
             text_node("Glyph", "+", (0, 1), (36, 36), 28, "#ffffff", bold=True)]),
     ])
-    bullets = node("Magazine", rect((170, 24), (300, 30), BOTTOM, pivot=(0.5, 0)), [img(INSET, "Button")], [
-        node("Fill", stretch(), [img(ORANGE, "Button", imageType=3, fillMethod=0, fillOrigin=0, fillAmount=1)]),
+    bullets = node("Magazine", rect((170, 24), (300, 30), BOTTOM, pivot=(0.5, 0)), [img(INSET, "Button", **ROUNDED)], [
+        node("Fill", stretch(), [img(ORANGE, "Button", imageType=3, fillMethod=0, fillOrigin=0, fillAmount=1, sliceBorder=[24, 24, 24, 24], pixelsPerUnitMultiplier=2)]),
         shadowed("Value", "0/0", (0, 0), (200, 28), 22, "#ffffff"),
     ])
     return [health, bullets]
@@ -192,7 +194,7 @@ def arrow_widget(name="Arrow"):
     return node(name, rect((0, 0), (10, 10)), [{"type": "TargetArrowControllerVesmar", "targetArrow": ref(f"@/Pivot"),
                                                "arrowRotateSpeed": 540}], [
         node("Pivot", rect((0, 0), (10, 10)), [], [
-            text_node("Head", "▼", (0, -250), (56, 56), 48, RED, bold=True)], active=False)], active=False)
+            text_node("Head", "▼", (0, -300), (56, 56), 48, RED, bold=True)], active=False)], active=False)
 
 
 def hint_hands():
