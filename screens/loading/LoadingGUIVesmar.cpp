@@ -104,7 +104,7 @@ void LoadingGUIVesmar::FirstLoad(std::function<void()> finish) {
   LogEventManager::Send("OpenUI_loadingGUI");
   if (main) main->SetActive(true);
   if (userName) userName->gameObject->SetActive(false);
-  StartSequence(IEFirstLoad(std::move(finish)));
+  StartSequence(IEFirstLoad(std::move(finish), ++currentLoad));
 }
 
 void LoadingGUIVesmar::MapLoad(std::vector<std::string> botNameList, std::function<void()> finish) {
@@ -119,10 +119,10 @@ void LoadingGUIVesmar::MapLoad(std::vector<std::string> botNameList, std::functi
                std::to_string(playerName.size()) + " name slots (playerName); the rest are not shown");
   // A new map load replaces one still running (its finish and hiding would cut this one short).
   StopSequence(mapLoadSequence);
-  mapLoadSequence = StartSequence(IEMapLoad(std::move(botNameList), std::move(finish)));
+  mapLoadSequence = StartSequence(IEMapLoad(std::move(botNameList), std::move(finish), ++currentLoad));
 }
 
-Sequence LoadingGUIVesmar::IEFirstLoad(std::function<void()> finish) {
+Sequence LoadingGUIVesmar::IEFirstLoad(std::function<void()> finish, int load) {
   loadingTween.Kill();
   ActiveAll(true);
   SetFill(0);
@@ -184,10 +184,11 @@ Sequence LoadingGUIVesmar::IEFirstLoad(std::function<void()> finish) {
   if (AdManager* ads = AdManager::Ins()) ads->ShowBanner();
   if (finish) finish();
   co_await WaitForSecondsRealtime(timeFade);
-  if (main) main->SetActive(false);
+  // A map load started during the fade (Play pressed at once) keeps the overlay up.
+  if (main && load == currentLoad) main->SetActive(false);
 }
 
-Sequence LoadingGUIVesmar::IEMapLoad(std::vector<std::string> botNameList, std::function<void()> finish) {
+Sequence LoadingGUIVesmar::IEMapLoad(std::vector<std::string> botNameList, std::function<void()> finish, int load) {
   loadingTween.Kill();
   ActiveAll(true);
   SetFill(0);
@@ -218,5 +219,5 @@ Sequence LoadingGUIVesmar::IEMapLoad(std::vector<std::string> botNameList, std::
   FadeAll();
   co_await WaitForSecondsRealtime(timeFade);
   if (finish) finish();
-  if (main) main->SetActive(false);
+  if (main && load == currentLoad) main->SetActive(false);
 }

@@ -59,10 +59,12 @@ class LoadingGUIVesmar : public Singleton<LoadingGUIVesmar> {
   static void RegisterFields(class ComponentType& type);
 
  private:
-  Sequence IEFirstLoad(std::function<void()> finish);
-  Sequence IEMapLoad(std::vector<std::string> botNameList, std::function<void()> finish);
+  // `load` numbers the load; only the latest one hides the overlay when it ends.
+  Sequence IEFirstLoad(std::function<void()> finish, int load);
+  Sequence IEMapLoad(std::vector<std::string> botNameList, std::function<void()> finish, int load);
   void SetFill(float value);
   float Fill() const;
   bool appOpenStillPossible = false;
   SequenceHandle mapLoadSequence = 0;
+  int currentLoad = 0;
 };

@@ -204,6 +204,20 @@ TEST_F(LoadingOverlayTest, FirstLoadGoesOnAsSoonAsTheDataIsLoaded) {
   EXPECT_EQ(warnings.size(), 1u);  // only the fetch was given up
 }
 
+TEST_F(LoadingOverlayTest, AMapLoadStartedAsTheFirstLoadFadesKeepsTheOverlayUp) {
+  loading->maxStartWait = 0.2f;
+  loading->timeLoad = 1;
+  bool mapDone = false;
+  loading->FirstLoad([&] { loading->MapLoad({"Ann"}, [&] { mapDone = true; }); });
+  Frames(4 * 60);  // the first load has ended and its fade is over
+  EXPECT_TRUE(loading->main->ActiveSelf());
+  EXPECT_GT(user->color.a, 0.99f);
+  loading->TurnOff = true;
+  StepUntil([&] { return mapDone; }, 6);
+  EXPECT_TRUE(mapDone);
+  EXPECT_FALSE(loading->main->ActiveSelf());
+}
+
 TEST(LoadingOverlayRules, RemoteLoadSecondsAndTheJoinPause) {
   struct Seconds {
     const char* text;
