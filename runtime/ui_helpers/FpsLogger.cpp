@@ -1,7 +1,5 @@
 #include "runtime/ui_helpers/FpsLogger.h"
 
-#include <cmath>
-
 #include "platform/component_registry.h"
 #include "platform/time.h"
 #include "platform/ui.h"
@@ -22,7 +20,7 @@ bool FpsLogger::Tick(double gameTime) {
   nextTime = static_cast<float>(gameTime) + 1.0f;
   ++timeCalculate;
   totalFps += fpsCount;
-  avarageFps = static_cast<int>(std::lround(static_cast<double>(totalFps) / timeCalculate));
+  avarageFps = totalFps / timeCalculate;
   shown_ = "FPS: " + std::to_string(fpsCount);
   if (showAvarage) shown_ += "\nAvarage: " + std::to_string(avarageFps);
   shownColor_ = fpsCount >= goodFps ? goodFpsColor : badFpsColor;

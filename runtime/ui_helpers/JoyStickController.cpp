@@ -66,7 +66,6 @@ void JoyStickController::ReleaseWidget() {
 void JoyStickController::OnDisable() {
   Log::Info("[JoyStickController] disabled");
   ReleaseWidget();
-  isTouch = false;
   UiBehaviour::OnDisable();
 }
 
