@@ -126,12 +126,7 @@ int main(int argc, char** argv) {
     buttonLabel->text = "READY";
   });
 
-  // A scene behind the interface, as in the game (the full-screen backdrop hides it).
-  GameObject* floor = GetWorld().CreateObject("Floor");
-  floor->transform->SetPosition({0, -1, 8});
-  floor->transform->SetLocalScale({6, 0.2f, 6});
-  floor->AddComponent<MeshRenderer>();
-
+  // No scene behind: a menu over an empty world must blend as well as one over a map.
   InputState input;
   UiDrawList list;
   Camera camera;
