@@ -134,14 +134,17 @@ def bar(name, pos, size, fill, colour=GREEN, anchor=(0.5, 0.5)):
 
 
 def icon(name, pos, size, colour, text="", font=40, anchor=(0.5, 0.5)):
+    """A round badge with a glyph; coins use the coin picture when there is one."""
+    if text == "$" and sprite("Coin"):
+        return node(name, rect(pos, size, anchor), [img("#ffffff", "Coin")])
     children = [text_node("Glyph", text, (0, 0), size, font, "#1b2640", bold=True)] if text else []
     return node(name, rect(pos, size, anchor), [img(colour, "Circle")], children)
 
 
 def popup(screen_type, title, size, body, extra_fields=None, sort=10, close=True, slide="Down",
-          dim=True, fields_refs=None):
+          dim=True):
     """A centred panel over a dimmed screen, sliding in from an edge."""
-    width, height = size
+    width = size[0]
     content_children = [title_bar(title, width)] + list(body)
     if close:
         content_children.append(close_button((-14, -14)))
