@@ -451,3 +451,33 @@ TEST_F(UiTest, AFingerHeldWhileEventsWereOffNeverPresses) {
   Tap(0, {640, 360});
   EXPECT_EQ(clicks, 1);
 }
+
+struct SnapCase {
+  Vector2 offset;  // thumb from the ring's centre, in ring radii
+  float horizontal, vertical;
+};
+class JoystickSnapping : public UiTest, public ::testing::WithParamInterface<SnapCase> {};
+
+TEST_P(JoystickSnapping, SnappedAxesGiveEightWays) {
+  const SnapCase c = GetParam();
+  GameObject* canvas = MakeCanvas();
+  GameObject* ring = Box(canvas, "Ring", {0, 0}, {200, 200});
+  ring->AddComponent<Image>();
+  auto* stick = ring->AddComponent<Joystick>();
+  stick->joystickType = JoystickType::Fixed;
+  stick->background = ring->GetComponent<RectTransform>();
+  stick->snapX = stick->snapY = true;
+  Frame();
+  PointerEventData e;
+  e.position = {640, 360};
+  stick->OnPointerDown(e);
+  e.position = Vector2(640, 360) + c.offset * 100.0f;
+  stick->OnDrag(e);
+  EXPECT_EQ(stick->Horizontal(), c.horizontal);
+  EXPECT_EQ(stick->Vertical(), c.vertical);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, JoystickSnapping,
+                         ::testing::Values(SnapCase{{0.8f, 0.1f}, 1, 0}, SnapCase{{0.5f, 0.5f}, 1, 1},
+                                           SnapCase{{-0.05f, -0.6f}, 0, -1}, SnapCase{{-0.6f, 0.4f}, -1, 1},
+                                           SnapCase{{0, 0}, 0, 0}));

@@ -361,3 +361,35 @@ TEST(GlyphAtlasTest, AFullAtlasStartsAfreshAndKeepsRasterising) {
     }
   EXPECT_TRUE(cleared);
 }
+
+TEST_F(UiTest, TextDropsLinesThatDoNotFitUnlessItMayOverflow) {
+  GameObject* canvas = MakeCanvas();
+  auto* text = Box(canvas, "Body", {0, 0}, {400, 70})->AddComponent<Text>();
+  text->fontSize = 20;
+  text->text = "one\ntwo\nthree\nfour";
+  auto lineTops = [&] {
+    UiMesh mesh;
+    text->PopulateMesh(mesh);
+    return BoundsOf(mesh);
+  };
+  // Lines are about 23 units apart: three fit in 70.
+  Rect truncated = lineTops();
+  EXPECT_GT(truncated.y, -35);
+  text->verticalOverflow = VerticalWrapMode::Overflow;
+  Rect overflowing = lineTops();
+  EXPECT_LT(overflowing.y, -35);
+}
+
+TEST_F(UiTest, PreservedAspectFitsTheSpriteInsideItsRectangle) {
+  GameObject* canvas = MakeCanvas();
+  auto* image = Box(canvas, "Icon", {0, 0}, {200, 100})->AddComponent<Image>();
+  auto bitmap = std::make_shared<Bitmap>();
+  bitmap->width = 64;
+  bitmap->height = 64;
+  bitmap->rgba.assign(64 * 64 * 4, 255);
+  image->sprite = MakeSprite(bitmap);
+  image->preserveAspect = true;
+  UiMesh mesh;
+  image->PopulateMesh(mesh);
+  ExpectRectNear(BoundsOf(mesh), {-50, -50, 100, 100});
+}
