@@ -22,7 +22,7 @@ function(hideout_link_game target)
   set(libs)
   foreach(lib engine_core engine_prefs engine_physics engine_navigation engine_animation engine_camera
               engine_scene_physics engine_scene_navigation engine_scene_render engine_scene_animation
-              engine_tween engine_audio engine_ui engine_render engine_image engine_window engine_window_headless engine_minimap)
+              engine_tween engine_audio engine_ui engine_render engine_image engine_window engine_window_headless engine_minimap engine_services)
     if(TARGET ${lib})
       list(APPEND libs ${lib})
     endif()

@@ -1,0 +1,158 @@
+// The desktop stand-ins of the device and service SDKs: honest about having no device or network,
+// and keeping what they were told so that tests and the game's own logs can read it.
+#include <algorithm>
+#include <cctype>
+
+#include "platform/ads.h"
+#include "platform/analytics.h"
+#include "platform/app.h"
+#include "platform/app_store.h"
+#include "platform/attribution.h"
+#include "platform/haptics.h"
+#include "platform/notifications.h"
+#include "platform/social.h"
+#include "platform/window.h"
+
+namespace {
+class CountingHaptics final : public IHaptics {
+ public:
+  bool IsSupported() const override { return false; }
+  void SoftImpact() override { ++pulses; }
+  int PulseCount() const override { return pulses; }
+
+ private:
+  int pulses = 0;
+};
+
+std::unique_ptr<IHaptics>& HapticsSlot() {
+  static std::unique_ptr<IHaptics> slot = CreateCountingHaptics();
+  return slot;
+}
+
+class OfflineAdNetwork final : public IAdNetwork {
+ public:
+  void Initialize(const std::string& /*sdkKey*/, std::function<void(bool)> ready) override {
+    if (ready) ready(true);
+  }
+  void SetCallbacks(AdCallbacks c) override { callbacks = std::move(c); }
+  void Load(AdFormat format, const std::string& /*adUnit*/) override {
+    if (callbacks.onLoadFailed) callbacks.onLoadFailed(format, "no ad network on this platform");
+  }
+  bool IsLoaded(AdFormat /*format*/) const override { return false; }
+  bool Show(AdFormat format, const std::string& /*placement*/) override {
+    if (callbacks.onShowFailed) callbacks.onShowFailed(format, "no ad loaded");
+    return false;
+  }
+  void ShowBanner(bool /*shown*/) override {}
+
+ private:
+  AdCallbacks callbacks;
+};
+
+class MemoryAnalyticsService final : public IAnalytics {
+ public:
+  void CheckDependencies(std::function<void(bool)> done) override {
+    if (done) done(true);
+  }
+  void SetCollectionEnabled(bool enabled) override { collecting = enabled; }
+  void SetUserProperty(const std::string& name, const std::string& value) override { properties[name] = value; }
+  void SetSessionTimeoutSeconds(int64_t seconds) override { sessionTimeout = seconds; }
+  void LogEvent(const AnalyticsEvent& event) override {
+    if (!collecting) return;
+    AnalyticsEvent e = event;
+    std::transform(e.name.begin(), e.name.end(), e.name.begin(), [](unsigned char c) { return std::tolower(c); });
+    events.push_back(std::move(e));
+  }
+  void SetRemoteDefaults(const std::map<std::string, std::string>& d) override { defaults = d; }
+  void FetchRemote(std::function<void(RemoteFetchStatus)> done) override {
+    if (done) done(RemoteFetchStatus::Offline);
+  }
+  bool ActivateRemote() override { return false; }
+  std::string RemoteString(const std::string& key) const override {
+    auto it = defaults.find(key);
+    return it == defaults.end() ? std::string() : it->second;
+  }
+  std::vector<AnalyticsEvent> events;
+
+ private:
+  bool collecting = true;
+  int64_t sessionTimeout = 1800;
+  std::map<std::string, std::string> properties, defaults;
+};
+
+class RecordingAttribution final : public IAttribution {
+ public:
+  void Start(const std::string& appToken, const AttributionOptions& /*options*/) override { started = !appToken.empty(); }
+  bool Started() const override { return started; }
+  void TrackAdRevenue(const AdRevenue& revenue) override {
+    if (started) revenues.push_back(revenue);
+  }
+  std::vector<AdRevenue> revenues;
+
+ private:
+  bool started = false;
+};
+
+class RecordingSocial final : public ISocial {
+ public:
+  void Initialize() override { initialized = true; }
+  bool IsInitialized() const override { return initialized; }
+  void SetDataProcessingOptions(const std::vector<std::string>& o, int c, int s) override {
+    options = o, country = c, state = s;
+  }
+
+ private:
+  bool initialized = false;
+  std::vector<std::string> options;
+  int country = 0, state = 0;
+};
+
+class MemoryNotifications final : public INotifications {
+ public:
+  void Schedule(const ScheduledNotification& n) override {
+    Cancel(n.id);
+    pending.push_back(n);
+  }
+  void Cancel(int32_t id) override {
+    std::erase_if(pending, [id](const ScheduledNotification& n) { return n.id == id; });
+  }
+  void ClearAll() override { pending.clear(); }
+  std::vector<ScheduledNotification> Pending() const override { return pending; }
+
+ private:
+  std::vector<ScheduledNotification> pending;
+};
+
+class DesktopAppStore final : public IAppStore {
+ public:
+  void RequestReview(std::function<void(bool)> done) override {
+    if (done) done(false);
+  }
+  bool Share(const std::string& text) override {
+    IWindow* window = Application::Window();
+    if (!window) return false;
+    window->SetClipboardText(text);
+    return true;
+  }
+};
+}  // namespace
+
+IHaptics& Haptics() { return *HapticsSlot(); }
+void SetHaptics(std::unique_ptr<IHaptics> haptics) { HapticsSlot() = haptics ? std::move(haptics) : CreateCountingHaptics(); }
+std::unique_ptr<IHaptics> CreateCountingHaptics() { return std::make_unique<CountingHaptics>(); }
+std::unique_ptr<IAdNetwork> CreateOfflineAdNetwork() { return std::make_unique<OfflineAdNetwork>(); }
+std::unique_ptr<IAnalytics> CreateMemoryAnalytics() { return std::make_unique<MemoryAnalyticsService>(); }
+const std::vector<AnalyticsEvent>& KeptEvents(const IAnalytics& analytics) {
+  static const std::vector<AnalyticsEvent> none;
+  auto* memory = dynamic_cast<const MemoryAnalyticsService*>(&analytics);
+  return memory ? memory->events : none;
+}
+std::unique_ptr<IAttribution> CreateRecordingAttribution() { return std::make_unique<RecordingAttribution>(); }
+const std::vector<AdRevenue>& RecordedRevenue(const IAttribution& attribution) {
+  static const std::vector<AdRevenue> none;
+  auto* recording = dynamic_cast<const RecordingAttribution*>(&attribution);
+  return recording ? recording->revenues : none;
+}
+std::unique_ptr<ISocial> CreateRecordingSocial() { return std::make_unique<RecordingSocial>(); }
+std::unique_ptr<INotifications> CreateMemoryNotifications() { return std::make_unique<MemoryNotifications>(); }
+std::unique_ptr<IAppStore> CreateDesktopAppStore() { return std::make_unique<DesktopAppStore>(); }
