@@ -247,8 +247,12 @@ TEST_F(PlayerHealth, InvisibilityMakesSeekerHitsMissAndRevivesStartInvisibleAtFu
   StartHider();
   std::vector<BoosterTypeVesmar> skills;
   auto sub = PlayerVesmar::OnSkillCollect.Add([&](BoosterTypeVesmar t) { skills.push_back(t); });
+  // Visible, a seeker's claws find the player's capsule; invisible, they find nothing to hit.
+  ASSERT_NE(player->mainCollider, nullptr);
+  EXPECT_EQ(CharacterAttackerVesmar::AttackableOf(player->mainCollider), player);
   EXPECT_TRUE(player->CollectBooster(BoosterTypeVesmar::Invisible));
   EXPECT_FALSE(player->CanAttack());
+  EXPECT_EQ(CharacterAttackerVesmar::AttackableOf(player->mainCollider), nullptr);
   player->BeAttacked(nullptr, 1000, AttackTypeVesmar::Kill);
   EXPECT_TRUE(player->IsAlive());
   EXPECT_EQ(player->curHP, 150);
