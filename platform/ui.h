@@ -466,7 +466,7 @@ class ScrollSnapRect : public UiBehaviour, public IBeginDragHandler, public IEnd
   void GoToPage(int page, bool instant = false);
   void NextPage() { GoToPage(currentPage_ + 1); }
   void PreviousPage() { GoToPage(currentPage_ - 1); }
-  // Lines the pages up again after pages were added or removed.
+  // Lines the pages up again (done by itself when the number of active pages changes).
   void Refresh();
   ScrollRect* Scroll() const;
 
@@ -487,6 +487,7 @@ class ScrollSnapRect : public UiBehaviour, public IBeginDragHandler, public IEnd
   double dragStartTime_ = 0;
   float dragStartPosition_ = 0;
   bool hooked_ = false;
+  int knownPages_ = -1;
 };
 
 // ---------------------------------------------------------------------------------------------

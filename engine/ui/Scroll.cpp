@@ -252,6 +252,7 @@ void ScrollSnapRect::Refresh() {
     else content->SetSizeDelta({content->SizeDelta().x,
                                 view.y * std::max(n, 1) - (content->AnchorMax().y - content->AnchorMin().y) * view.y});
   }
+  knownPages_ = n;
   if (currentPage_ >= n) currentPage_ = std::max(0, n - 1);
 }
 
@@ -304,7 +305,16 @@ void ScrollSnapRect::Start() {
 
 void ScrollSnapRect::LateUpdate() {
   ScrollRect* s = Scroll();
-  if (!s || !lerping_) return;
+  if (!s) return;
+  if (PageCount() != knownPages_) {
+    // Pages were shown or hidden (a shop tab with fewer items): line them up, stay in range.
+    int page = currentPage_;
+    Refresh();
+    Canvas::ForceUpdateCanvases();
+    currentPage_ = -1;
+    GoToPage(page, true);
+  }
+  if (!lerping_) return;
   s->StopMovement();
   float now = Horizontal() ? s->HorizontalNormalizedPosition() : s->VerticalNormalizedPosition();
   float t = std::min(1.0f, decelerationRate * Time::UnscaledDeltaTime());

@@ -277,6 +277,15 @@ TEST_F(UiTest, PageSnapEndsADragOnAPage) {
   snap->GoToPage(0, true);
   EXPECT_NEAR(scroll->HorizontalNormalizedPosition(), 0, 1e-3f);
   EXPECT_EQ(changed, 0);
+  // Showing fewer pages (a tab with fewer items) shrinks the pager and keeps it in range.
+  snap->GoToPage(2, true);
+  content->transform->GetChild(2)->gameObject->SetActive(false);
+  Frame();
+  Frame();
+  EXPECT_EQ(snap->PageCount(), 2);
+  EXPECT_EQ(snap->CurrentPage(), 1);
+  EXPECT_NEAR(content->GetComponent<RectTransform>()->Size().x, 800, 0.01f);
+  EXPECT_NEAR(scroll->HorizontalNormalizedPosition(), 1, 1e-3f);
 }
 
 TEST_F(UiTest, FloatingJoystickAppearsUnderTheThumbAndGivesDirections) {
