@@ -630,6 +630,12 @@ void PlayerVesmar::Win() {
   Invoke([] { Time::SetTimeScale(1); }, 1.0f, true);
 }
 
+void PlayerVesmar::Lose() {
+  // Input stops counting once out of play, so a drag in progress would keep turning the view.
+  StopInput();
+  CharacterVesmar::Lose();
+}
+
 void PlayerVesmar::OnPause() {}
 void PlayerVesmar::OnUnPause() {}
 

@@ -160,6 +160,8 @@ class PlayerVesmar : public CharacterVesmar {
   void Revive() override;
   // Out of play; slow motion for a second when the last opponent fell to the player.
   void Win() override;
+  // Out of play, movement and look input released.
+  void Lose() override;
   void OnPause() override;
   void OnUnPause() override;
 

@@ -505,6 +505,21 @@ TEST_F(PlayerStarts, PlayWaitsForTheCameraBlendThenShowsTheArms) {
   EXPECT_FALSE(player->fullBodyParent->ActiveSelf());
 }
 
+TEST_F(PlayerStarts, LosingMidDragStopsTheView) {
+  StartHider();
+  PlayerInputScriptVesmar turning;
+  turning.Look({6, 0}, 30);
+  script = &turning;
+  Frames(5);
+  player->Lose();
+  Frames(30);  // the release that follows arrives out of play
+  script = nullptr;
+  float yaw = player->Rotator()->targetHorizontalRotate;
+  Frames(30);
+  EXPECT_FALSE(player->isActiving);
+  EXPECT_FLOAT_EQ(player->Rotator()->targetHorizontalRotate, yaw);
+}
+
 TEST_F(PlayerStarts, WinningOnTheLastOpponentEndsInSlowMotionForOneRealSecond) {
   GameObject* victimHost = GetWorld().CreateObject("Victim");
   victimHost->SetActive(false);
