@@ -67,6 +67,8 @@ void Autopilot::Reset() {
   windowStart = Vector3(1e9f);
   windowTimer = 0;
   detourTimer = 0;
+  fleeTimer = 0;
+  fleePoint = Vector3(1e9f);
 }
 
 void Autopilot::Release() {
@@ -129,18 +131,31 @@ Autopilot::Plan Autopilot::PlanHider(PlayerVesmar& player, const Vector3& pos) {
   float nearestDistance = nearest ? FlatDistance(nearest->transform->Position(), pos) : 1e9f;
   target = melee ? (nearestDistance < 3.0f ? nearest : nullptr) : VisibleOpponent(eye, range, true);
 
-  // Too close: back away from the nearest seeker along the mesh, still facing and firing.
+  // Too close: back away, still facing and firing. The way out is the mesh point (of eight, 10 m
+  // off) the seekers would need the longest walk to reach, kept for half a second.
   if (nearest && nearestDistance < settings.fleeDistance && !(melee && target)) {
-    Vector3 away = Flat(pos - nearest->transform->Position());
-    if (glm::length(away) < 1e-3f) away = Vector3(1, 0, 0);
-    Vector3 point = pos + glm::normalize(away) * 8.0f;
-    NavRaycastHit hit = NavMesh::Raycast(pos, point);
-    if (hit.hit && hit.fraction < 0.3f) {
-      // Cornered: slide sideways instead.
-      Vector3 side(away.z, 0, -away.x);
-      point = pos + glm::normalize(side) * 8.0f * ((detourCount & 1u) ? 1.0f : -1.0f);
+    fleeTimer -= 1.0f / 60;
+    if (fleeTimer <= 0 || glm::distance(fleePoint, pos) < 1.5f) {
+      fleeTimer = 0.5f;
+      float bestScore = -1e9f;
+      for (int i = 0; i < 8; ++i) {
+        float a = glm::radians(45.0f * static_cast<float>(i));
+        Vector3 end = pos + Vector3(std::sin(a), 0, std::cos(a)) * 10.0f;
+        NavRaycastHit hit = NavMesh::Raycast(pos, end);
+        Vector3 point = hit.hit ? hit.point : end;
+        if (glm::distance(point, pos) < 2.0f) continue;
+        float score = 1e9f;
+        for (CharacterVesmar* c : opponents) {
+          if (glm::distance(c->transform->Position(), pos) > 25.0f) continue;
+          NavPath p = NavMesh::CalculatePath(c->transform->Position(), point);
+          float walk = p.status == NavPathStatus::NotFound ? 0.0f : p.Length();
+          score = std::min(score, walk);
+        }
+        if (score > bestScore) bestScore = score, fleePoint = point;
+      }
+      if (bestScore <= -1e8f) fleePoint = pos + Flat(pos - nearest->transform->Position());
     }
-    return {point, Goal::Flee};
+    return {fleePoint, Goal::Flee};
   }
   // The objective decides a collect or place match: its points come first.
   if (map && controller->checkMission) {
@@ -264,7 +279,8 @@ void Autopilot::Tick(float dt) {
   if (hider && player->curBulletNum <= 0 && player->curWeaponData && !player->curWeaponData->IsMeele) {
     fire = false;
     reloadTimer -= dt;
-    if (player->CanReload && reloadTimer <= 0) {
+    // After the last shot's animation, as a person would: a reload cut into an attack is lost.
+    if (player->CanReload && !player->isAttacking && reloadTimer <= 0) {
       DesktopInputVesmar::OnReloadButton();
       reloadTimer = 0.5f;
     }

@@ -14,7 +14,7 @@ class PlayerVesmar;
 
 // How boldly the autopilot plays; the balancing runs keep the defaults.
 struct AutopilotSettings {
-  float fleeDistance = 7;          // a Hider backs away from seekers nearer than this (m)
+  float fleeDistance = 9;          // a Hider backs away from seekers nearer than this (m)
   float engageFraction = 0.75f;    // a Hider closes in to this share of its weapon's reach
   float aimToleranceDegrees = 4;   // fires once the view is this close to the target
   float seekerStrikeDistance = 3;  // a Seeker presses fire this close to its prey (m)
@@ -38,6 +38,7 @@ class Autopilot {
   enum class Goal { None, Objective, Weapon, Flee, Engage, Hunt, Wander };
   Goal CurrentGoal() const { return goal; }
   const CharacterVesmar* CurrentTarget() const { return target; }
+  bool Firing() const { return fireHeld; }
 
   // Signed yaw in degrees that turns `forward` onto `direction` (both read on x and z): positive
   // turns toward +x, the way a positive look drag turns the player.
@@ -74,4 +75,6 @@ class Autopilot {
   Vector3 detour{0.0f};
   uint32_t detourCount = 0;
   std::vector<CharacterVesmar*> opponents;
+  Vector3 fleePoint{1e9f};
+  float fleeTimer = 0;
 };

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "characters/player/PlayerVesmar.h"
+#include "characters/weapons/CharacterAttackerVesmar.h"
 #include "match/controller/GamePlayControllerVesmar.h"
 #include "match/roster/GameCharactersControllerVesmar.h"
 #include "platform/log.h"
@@ -83,11 +84,20 @@ void HeadlessMatchRunner::Trace(GamePlayControllerVesmar* controller, double sec
   if (!player || !roster) return;
   static const char* goals[] = {"none", "objective", "weapon", "flee", "engage", "hunt", "wander"};
   Vector3 p = player->transform->Position();
-  char line[256];
-  std::snprintf(line, sizeof line, "[Autopilot] t=%.0f goal=%s hp=%d ammo=%d pos=(%.1f,%.1f,%.1f) seekers=%zu hiders=%zu",
-                seconds, goals[static_cast<int>(autopilot.CurrentGoal())], player->curHP, player->curBulletNum, p.x, p.y,
-                p.z, roster->ActivingSeekers().size(), roster->ActivingHiders().size());
-  Log::Info(line);
+  int seekerHP = 0, hiderHP = 0;
+  for (CharacterVesmar* c : roster->ActivingSeekers()) seekerHP += c->curHP;
+  for (CharacterVesmar* c : roster->ActivingHiders()) hiderHP += c->curHP;
+  char state[96];
+  std::snprintf(state, sizeof state, " atk=%d lock=%d act=%d gun=%d reload=%d", player->isAttacking ? 1 : 0,
+                player->isLockedAttack ? 1 : 0, player->isActiving ? 1 : 0,
+                player->attacker ? (player->attacker->isActiving ? 1 : 0) : -1, player->CanReload ? 1 : 0);
+  char line[420];
+  std::snprintf(line, sizeof line,
+                "[Autopilot] t=%.0f goal=%s fire=%d hp=%d ammo=%d pos=(%.1f,%.1f,%.1f) seekers=%zu (hp %d) hiders=%zu (hp %d)",
+                seconds, goals[static_cast<int>(autopilot.CurrentGoal())], autopilot.Firing() ? 1 : 0, player->curHP,
+                player->curBulletNum, p.x, p.y, p.z, roster->ActivingSeekers().size(), seekerHP,
+                roster->ActivingHiders().size(), hiderHP);
+  Log::Info(std::string(line) + state);
 }
 
 MatchRecord HeadlessMatchRunner::PlayOne(int mapPosition) {
