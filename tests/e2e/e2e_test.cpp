@@ -1,0 +1,91 @@
+// Whole seeded matches through the game executable: `hideout --headless` plays them with the
+// autopilot and prints one JSON line per match and a summary, and nothing else, on stdout.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+namespace {
+
+struct GameRun {
+  int exitCode = -1;
+  std::vector<std::string> lines;
+};
+
+GameRun Play(const std::string& args) {
+  auto prefs = std::filesystem::temp_directory_path() /
+               ("hideout-e2e-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
+  std::filesystem::remove(prefs);
+  std::string command = std::string(HIDEOUT_EXE) + " --headless --quiet --prefs " + prefs.string() + " " + args +
+                        " 2>/dev/null";
+  GameRun run;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  std::string pending;
+  while (std::fgets(buffer, sizeof buffer, pipe)) {
+    pending += buffer;
+    if (!pending.empty() && pending.back() == '\n') {
+      pending.pop_back();
+      run.lines.push_back(pending);
+      pending.clear();
+    }
+  }
+  int status = ::pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::filesystem::remove(prefs);
+  return run;
+}
+
+void ExpectMatchLine(const nlohmann::json& j, const std::string& team) {
+  for (const char* key : {"map", "team", "result", "seconds", "kills", "allies_lost", "hp_left"})
+    EXPECT_TRUE(j.contains(key)) << key << " in " << j.dump();
+  EXPECT_EQ(j.value("team", ""), team);
+  std::string result = j.value("result", "");
+  EXPECT_TRUE(result == "win" || result == "loss") << j.dump();  // ended, not cut off
+  EXPECT_GT(j.value("seconds", 0.0), 1.0);
+  EXPECT_GE(j.value("hp_left", -1), 0);
+  EXPECT_GE(j.value("kills", -1), 0);
+  if (result == "loss") {
+    EXPECT_EQ(j.value("hp_left", -1), 0) << "a loss is the player's death";
+  }
+}
+
+TEST(HeadlessMatches, EachTeamPlaysASeededMatchToItsEnd) {
+  for (std::string team : {"hider", "seeker"}) {
+    GameRun run = Play("--map 1 --matches 1 --seed 5 --team " + team);
+    ASSERT_EQ(run.exitCode, 0) << team;
+    ASSERT_EQ(run.lines.size(), 2u) << team;  // one match, one summary: logs stay off stdout
+    nlohmann::json match = nlohmann::json::parse(run.lines[0], nullptr, false);
+    nlohmann::json summary = nlohmann::json::parse(run.lines[1], nullptr, false);
+    ASSERT_FALSE(match.is_discarded()) << run.lines[0];
+    ASSERT_FALSE(summary.is_discarded()) << run.lines[1];
+    ExpectMatchLine(match, team);
+    EXPECT_EQ(summary.value("matches", 0), 1);
+    EXPECT_EQ(summary.value("stalemates", -1), 0);
+    EXPECT_EQ(summary.value("wins", 0) + summary.value("losses", 0), 1);
+    EXPECT_DOUBLE_EQ(summary.value("longest_seconds", 0.0), match.value("seconds", -1.0));
+  }
+}
+
+TEST(HeadlessMatches, TheSameSeedPlaysTheSameMatch) {
+  GameRun a = Play("--map 1 --matches 1 --seed 9");
+  GameRun b = Play("--map 1 --matches 1 --seed 9");
+  ASSERT_EQ(a.exitCode, 0);
+  ASSERT_FALSE(a.lines.empty());
+  EXPECT_EQ(a.lines, b.lines);
+}
+
+TEST(HeadlessMatches, AMapPositionOutsideTheListFailsWithoutMatchLines) {
+  GameRun run = Play("--map 99 --matches 1 --seed 1");
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_TRUE(run.lines.empty());
+}
+
+}  // namespace
