@@ -388,7 +388,7 @@ def lose():
 
 def show_role():
     card = node("Content", rect((0, 0), (760, 300)), [], [
-        node("Effect", rect((0, 0), (760, 220)), [img("#ffffff18", "Panel")]),
+        panel("Effect", (760, 220), []),
         text_node("RoleName", "YOU ARE A HIDER", (0, 40), (740, 90), 64, "#5bcdff", bold=True, shadow=True),
         text_node("Description", "Run, hide and fight back!", (0, -40), (740, 50), 32, TEXT),
     ])
