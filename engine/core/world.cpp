@@ -24,6 +24,13 @@ struct SequenceEntry {
   Component* owner = nullptr;
   std::vector<std::coroutine_handle<Sequence::promise_type>> stack;  // innermost last
   bool cancelled = false;
+  SequenceEntry() = default;
+  SequenceEntry(const SequenceEntry&) = delete;
+  SequenceEntry& operator=(const SequenceEntry&) = delete;
+  // A sequence still waiting when the world goes is destroyed with it, innermost frame first.
+  ~SequenceEntry() {
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) it->destroy();
+  }
 };
 
 struct DelayedCall {
@@ -107,7 +114,8 @@ class WorldImpl final : public World {
     objects.clear();
     live.clear();
     startQueue.clear();
-    sequences.clear();
+    sequences.clear();  // frames of sequences still waiting are destroyed here
+    waitFrames.clear();
     delayed.clear();
     RunResetHooks();
   }

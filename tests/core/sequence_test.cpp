@@ -96,3 +96,26 @@ TEST_F(Sequences, DestroyedOwnerNeverResumes) {
   SUCCEED();
 }
 }  // namespace
+
+namespace {
+struct Canary {
+  int* destroyed;
+  ~Canary() { ++*destroyed; }
+};
+class Waiter : public Component {};
+Sequence WaitForever(int* destroyed) {
+  Canary canary{destroyed};
+  co_await WaitUntil([] { return false; });
+}
+}  // namespace
+
+// A sequence still waiting when the world goes is destroyed with it (its locals run down).
+TEST(SequenceLifetime, WaitingSequencesAreDestroyedWithTheWorld) {
+  ResetWorld();
+  int destroyed = 0;
+  GetWorld().CreateObject("Waiter")->AddComponent<Waiter>()->StartSequence(WaitForever(&destroyed));
+  GetWorld().Step(1.0f / 60);
+  EXPECT_EQ(destroyed, 0);
+  ResetWorld();
+  EXPECT_EQ(destroyed, 1);
+}
