@@ -100,8 +100,17 @@ int main(int argc, char** argv) {
   frames(60 * 5);
   ok &= shot("2_home");
   GamePlayControllerVesmar* match = GamePlayControllerVesmar::Ins();
+  if (!match) return 1;
+  match->RunCamera();  // as the home screen does when it opens
+  frames(60 * 2);
+  ok &= shot("2b_fly_in_start");
+  frames(60 * 5);
+  ok &= shot("2c_fly_in_middle");
+  frames(60 * 6);
+  ok &= shot("2d_fly_in_end");
+  match->StopCamera();
   ListMapDataVesmar* maps = store ? store->GetListMapData() : nullptr;
-  if (!match || !maps || maps->Datas.size() < 3) return 1;
+  if (!maps || maps->Datas.size() < 3) return 1;
   store->SetIsTutorial(false);
   // What the home screen's Play does: close itself, then load the map.
   if (GUIController* gui = GUIController::Ins()) gui->HideGUI(GUINamesVesmar::Home);
