@@ -224,8 +224,10 @@ def home():
         "closeOnLink": False,
         "bgAudioClip": "Audio/Music/music_home.wav",
     }
-    return screen("PlaceholderHomeGUI", [title, coins, mapcard] + left_col + right_col, 0, fields, None, False,
-                  False)
+    fields["blackBG"] = {"ref": "BlackBG"}
+    black = node("BlackBG", stretch(), [img("#00000000")])
+    return screen("PlaceholderHomeGUI", [black, title, coins, mapcard] + left_col + right_col, 0, fields, None,
+                  False, False)
 
 
 def setting():
@@ -239,7 +241,7 @@ def setting():
                 "fillRect": {"ref": "Content/Panel/SensitivitySlider/Fill"},
                 "handleRect": {"ref": "Content/Panel/SensitivitySlider/Handle"}, "value": 0.5}], [
         node("Fill", rect((0, 0), (0, 0), (0, 0), (0.5, 1)), [img(BLUE)]),
-        node("Handle", rect((0, 0), (46, 46)), [img(TEXT, "Circle", raycast=True)]),
+        node("Handle", rect((0, 0), (46, 46)), [img(TEXT, "Circle", raycast=True, preserveAspect=True)]),
     ]))
     pause = node("PauseGroup", rect((0, -212), (500, 60)), [], [
         button("HomeButton", "HOME", (-130, 0), (220, 70), BLUE, 30),

@@ -19,6 +19,7 @@ void PlaceholderHomeGUI::RegisterFields(ComponentType& type) {
   type.Field("coinText", &PlaceholderHomeGUI::coinText);
   type.Field("playButton", &PlaceholderHomeGUI::playButton);
   type.Field("nextMapButton", &PlaceholderHomeGUI::nextMapButton);
+  type.Field("blackBG", &PlaceholderHomeGUI::blackBG);
 }
 
 namespace {
@@ -38,10 +39,37 @@ void PlaceholderHomeGUI::SetUp() {
   if (playButton) playButton->onClick.AddListener([this] { OnPlayButtonClick(); });
   if (nextMapButton) nextMapButton->onClick.AddListener([this] { SelectNextMap(); });
   if (DataManagerVesmar* data = DataManagerVesmar::Ins()) coinToken = data->OnCoinChange.Add([this] { ShowCoins(); });
+  if (GamePlayControllerVesmar* controller = GamePlayControllerVesmar::Ins())
+    cameraToken = controller->OnCameraPathComplete.Add([this] { OnCameraEndMove(); });
 }
 
 void PlaceholderHomeGUI::OnDestroy() {
+  homeCamTween.Kill();
   if (DataManagerVesmar* data = DataManagerVesmar::Ins(); data && coinToken) data->OnCoinChange.Remove(coinToken);
+  if (GamePlayControllerVesmar* controller = GamePlayControllerVesmar::Ins(); controller && cameraToken)
+    controller->OnCameraPathComplete.Remove(cameraToken);
+}
+
+void PlaceholderHomeGUI::OnCameraEndMove() {
+  if (!isOpenning) return;
+  homeCamTween.Kill();
+  homeCamTween = Tweens::Sequence();
+  auto fade = [this](float to) {
+    Image* bg = blackBG;
+    return Tweens::To([bg] { return bg ? bg->GetColor().a : 0.0f; },
+                      [bg](float a) {
+                        if (bg) bg->SetAlpha(a);
+                      },
+                      to, 1.5f)
+        .SetEase(Ease::Linear);
+  };
+  homeCamTween.Insert(0, fade(1).OnComplete([] {
+    if (GamePlayControllerVesmar* controller = GamePlayControllerVesmar::Ins()) controller->ResetCamera();
+  }));
+  homeCamTween.Insert(1.5f, fade(0));
+  homeCamTween.InsertCallback(2, [] {
+    if (GamePlayControllerVesmar* controller = GamePlayControllerVesmar::Ins()) controller->RunCamera();
+  });
 }
 
 MapDataVesmar* PlaceholderHomeGUI::SelectedMap() const {
@@ -58,10 +86,17 @@ void PlaceholderHomeGUI::Open(const GUIParams& initParams, std::function<void()>
   }
   ShowMap();
   ShowCoins();
+  if (blackBG) blackBG->SetColor(Color(0, 0, 0, 0));
   if (AudioManager* audio = AudioManager::Ins()) audio->ChangeBGMusic(bgAudioClip);
+  if (GamePlayControllerVesmar* controller = GamePlayControllerVesmar::Ins()) controller->RunCamera();
 }
 
-void PlaceholderHomeGUI::Close(std::function<void()> finish) { PlainGUI::Close(std::move(finish)); }
+void PlaceholderHomeGUI::Close(std::function<void()> finish) {
+  PlainGUI::Close(std::move(finish));
+  homeCamTween.Kill();
+  if (blackBG) blackBG->SetAlpha(0);
+  if (GamePlayControllerVesmar* controller = GamePlayControllerVesmar::Ins()) controller->StopCamera();
+}
 
 void PlaceholderHomeGUI::SelectNextMap() {
   const auto* maps = Maps();

@@ -3,7 +3,12 @@
 // balance, and the hub's buttons leading to the other screens. Play loads the selected map.
 #include "screens/framework/PlainGUI.h"
 
+#include <cstdint>
+
+#include "platform/tween.h"
+
 class Button;
+class Image;
 class MapDataVesmar;
 class Text;
 
@@ -13,6 +18,8 @@ class PlaceholderHomeGUI : public PlainGUI {
   Text* coinText = nullptr;
   Button* playButton = nullptr;
   Button* nextMapButton = nullptr;  // steps through the unlocked maps
+  Image* blackBG = nullptr;         // full-screen cover for the fade between two camera loops
+  TweenSequence homeCamTween;
   int selectedMap = -1;             // position in the map list
 
   void SetUp() override;
@@ -24,6 +31,8 @@ class PlaceholderHomeGUI : public PlainGUI {
   MapDataVesmar* SelectedMap() const;
   void OnPlayButtonClick();
   void SelectNextMap();
+  // The camera reached the end of its path round the map: fade out, back to the start, fade in.
+  void OnCameraEndMove();
 
   static void RegisterFields(ComponentType& type);
 
@@ -31,4 +40,5 @@ class PlaceholderHomeGUI : public PlainGUI {
   void ShowCoins();
   void ShowMap();
   int coinToken = 0;
+  uint64_t cameraToken = 0;
 };
