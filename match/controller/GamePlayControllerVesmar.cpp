@@ -153,14 +153,14 @@ Sequence GamePlayControllerVesmar::IELoadMap(MapDataVesmar* mapData, bool isStar
     if (loading && loading->IsActiveAndEnabled()) {
       loading->TurnOff = true;
       co_await WaitUntil([loading] { return !loading->TurnOff; });
-    } else {
-      // No overlay to hand over to: give the map its first frame to register.
-      int frames = 0;
-      int scene = mapData->SceneId;
-      co_await WaitUntil([this, scene, &frames] {
-        return (currentMap && currentMap->gameObject->SceneIndex() == scene) || ++frames > MAP_REGISTER_FRAMES;
-      });
     }
+    // The map registers on its first frame, which may come after the overlay is done when the
+    // load outlasted the overlay's bar (or there is no overlay).
+    int frames = 0;
+    int scene = mapData->SceneId;
+    co_await WaitUntil([this, scene, &frames] {
+      return (currentMap && currentMap->gameObject->SceneIndex() == scene) || ++frames > MAP_REGISTER_FRAMES;
+    });
   }
   CompleteLoad(mapData, isStartLoad, previousScene);
 }

@@ -22,7 +22,7 @@ class MapLoading : public MatchTest {
   }
   // Scene files are parsed on a worker thread: step frames until the map has registered.
   void UntilRegistered(const MapDataVesmar& map, MapVesmar* before) {
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 400; ++i) {
       Frames(1);
       MapVesmar* m = controller->CurrentMap();
       if (m && m != before && m->gameObject->SceneIndex() == map.SceneId) break;
