@@ -489,6 +489,8 @@ void PlayerVesmar::OnEndAttackEvent() {
 void PlayerVesmar::Reload() {
   if (!curWeaponData) return;
   CharacterVesmar::Reload();
+  // The reload animation replaces an attack still playing, whose end event then never comes.
+  isAttacking = false;
   if (MainAnimationController) MainAnimationController->ChangeAnimation(CharacterAnimStateVesmar::Reload);
   // The in-match screen times the reload; with no screen listening the player times it itself,
   // so a magazine is never left empty for good.

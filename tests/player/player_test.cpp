@@ -439,6 +439,32 @@ TEST_F(PlayerFires, HeldFireEmptiesTheMagazineAtTheWeaponsRateThenReloads) {
   }
 }
 
+// A reload pressed while a shot's attack still plays cuts the attack short: the gun fires again
+// once the magazine is back (the attack's end event never comes once the reload replaces it).
+TEST_F(PlayerFires, ReloadDuringAnAttackLeavesTheGunReadyToFire) {
+  pistol.ID = pistol.gunName = pistol.gunType = "Pistol";
+  pistol.FireRate = 0.35f;
+  pistol.BulletNum = 12;
+  pistol.ReloadTime = 1.2f;
+  player->SetHiderRole(&pistol);
+  Start(LAWN_START, Vector3(0, 180, 0));
+  const int full = player->curBulletNum;
+  PlayerInputScriptVesmar tap;
+  tap.Add(PlayerInputStep{.fire = true, .frames = 2});
+  PlayEach(tap, [] {});
+  for (int i = 0; i < 30 && player->curBulletNum == full; ++i) Frames(1);
+  ASSERT_LT(player->curBulletNum, full) << "a shot was fired";
+  ASSERT_TRUE(player->isAttacking) << "the attack is still playing";
+  player->Reload();
+  Frames(static_cast<int>((pistol.ReloadTime + 0.5f) * 60));
+  ASSERT_EQ(player->curBulletNum, full) << "the magazine was refilled";
+  EXPECT_FALSE(player->isAttacking);
+  PlayerInputScriptVesmar hold;
+  hold.Add(PlayerInputStep{.fire = true, .frames = 60});
+  PlayEach(hold, [] {});
+  EXPECT_LT(player->curBulletNum, full) << "the gun fires again after the reload";
+}
+
 TEST_F(PlayerFires, SeekerStrikesWithItsMonstersBareHands) {
   // Box_05 of the lawn stands at x = -40.7; the seeker faces it from close by, looking down.
   StartSeeker(Vector3(-39.4f, 0.1f, -26), FACING_WEST);
