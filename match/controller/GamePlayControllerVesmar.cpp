@@ -1,5 +1,7 @@
 #include "match/controller/GamePlayControllerVesmar.h"
 
+#include "platform/haptics.h"
+
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -595,7 +597,8 @@ void GamePlayControllerVesmar::EndPlayerJump() {
 }
 void GamePlayControllerVesmar::SoftVibrate() {
   if (!Store() || !Store()->CanVibrate()) return;
-  ++vibrateCount;  // the haptics utility of the platform is a pulse counter on this machine
+  ++vibrateCount;
+  Haptics().SoftImpact();
 }
 void GamePlayControllerVesmar::OnUserTryBooster(BoosterTypeVesmar type) {
   if (player) player->CollectBooster(type);
