@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <limits>
 
 namespace {
 bool ToInt(const std::string& s, long long& out) {
@@ -15,7 +16,7 @@ const char* UsageText() {
          "  --headless          no window: the autopilot plays (chosen by itself without a display)\n"
          "  --frames N          run N frames, then exit\n"
          "  --screenshot FILE   save a PNG of the window after --frames N frames (default 120)\n"
-         "  --map N             play the map at position N of the map list (in a window: start\n"
+         "  --map N             play the map at position N (from 1) of the map list (in a window: start\n"
          "                      there at once instead of at the home screen)\n"
          "  --team hider|seeker the player's team (headless matches, and --map in a window)\n"
          "  --matches N         play N matches in a row (default 1; in a window with --map)\n"
@@ -41,15 +42,21 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       out = args[++i];
       return true;
     };
-    auto number = [&](long long min, long long& out) {
+    // Whole numbers from `min` to `max`; anything else is refused rather than wrapped.
+    auto number = [&](long long min, long long max, long long& out) {
       std::string v;
       if (!value(v)) return false;
-      if (!ToInt(v, out) || out < min) {
+      if (!ToInt(v, out)) {
         error = a + ": not a valid number: " + v;
+        return false;
+      }
+      if (out < min || out > max) {
+        error = a + ": " + v + " is out of range (" + std::to_string(min) + " to " + std::to_string(max) + ")";
         return false;
       }
       return true;
     };
+    constexpr long long INT_LIMIT = std::numeric_limits<int>::max();
     long long n = 0;
     std::string v;
     if (a == "--help" || a == "-h") o.help = true;
@@ -58,10 +65,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--quiet") o.quiet = true;
     else if (a == "--autopilot") o.autopilot = true;
-    else if (a == "--frames") { if (!number(0, n)) return std::nullopt; o.frames = static_cast<int>(n); }
-    else if (a == "--seed") { if (!number(0, n)) return std::nullopt; o.seed = static_cast<uint64_t>(n); o.seedGiven = true; }
-    else if (a == "--map") { if (!number(1, n)) return std::nullopt; o.map = static_cast<int>(n); }
-    else if (a == "--matches") { if (!number(1, n)) return std::nullopt; o.matches = static_cast<int>(n); }
+    else if (a == "--frames") { if (!number(0, INT_LIMIT, n)) return std::nullopt; o.frames = static_cast<int>(n); }
+    else if (a == "--seed") {
+      if (!number(0, std::numeric_limits<long long>::max(), n)) return std::nullopt;
+      o.seed = static_cast<uint64_t>(n);
+      o.seedGiven = true;
+    }
+    else if (a == "--map") { if (!number(1, INT_LIMIT, n)) return std::nullopt; o.map = static_cast<int>(n); }
+    else if (a == "--matches") { if (!number(1, INT_LIMIT, n)) return std::nullopt; o.matches = static_cast<int>(n); }
     else if (a == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
     else if (a == "--prefs") { if (!value(o.prefsPath)) return std::nullopt; }
     else if (a == "--team") {
@@ -72,8 +83,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(v)) return std::nullopt;
       auto x = v.find('x');
       long long w = 0, h = 0;
-      if (x == std::string::npos || !ToInt(v.substr(0, x), w) || !ToInt(v.substr(x + 1), h) || w < 320 || h < 240) {
-        error = "--size takes WxH, at least 320x240";
+      if (x == std::string::npos || !ToInt(v.substr(0, x), w) || !ToInt(v.substr(x + 1), h) || w < 320 || h < 240 ||
+          w > 16384 || h > 16384) {
+        error = "--size takes WxH, from 320x240 to 16384x16384";
         return std::nullopt;
       }
       o.width = static_cast<int>(w);
