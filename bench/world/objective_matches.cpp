@@ -4,6 +4,9 @@
 //   objective_matches [--matches N] [--map POSITION] [--objective collect|place|both]
 //
 // Run from the repository root (or set HIDEOUT_RESOURCES). Progress lives in memory only.
+// Several maps or both objectives in one process play one fresh world after another; a second
+// world has been seen to crash part-way and results differ between processes for one seed, so
+// prefer one --map and one --objective per run.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
