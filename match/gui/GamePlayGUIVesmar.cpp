@@ -93,42 +93,33 @@ void GamePlayGUIVesmar::SetUp() {
     });
   (void)gc;
 
-  auto canUse = [] {
-    auto* c = GamePlayControllerVesmar::Ins();
-    return c && c->CanUseSkill();
+  // The four skills: an effect of `seconds` switched on and off, locked for as long.
+  auto skill = [](SkillCallerVesmar* caller, int seconds, const char* name, std::function<void(bool)> effect) {
+    if (!caller) return;
+    caller->SetUp(static_cast<float>(seconds), static_cast<float>(seconds), name)
+        .OnUse([effect] { effect(true); })
+        .OnEnd([effect] { effect(false); })
+        .CanUse([] {
+          auto* c = GamePlayControllerVesmar::Ins();
+          return c && c->CanUseSkill();
+        });
   };
-  if (scanSkillCaller)
-    scanSkillCaller->SetUp(ConstantsVesmar::TIME_USE_SCAN_SKILL, ConstantsVesmar::TIME_USE_SCAN_SKILL, "scan")
-        .OnUse([] { GamePlayControllerVesmar::TurnOnOffScan.Invoke(true); })
-        .OnEnd([] { GamePlayControllerVesmar::TurnOnOffScan.Invoke(false); })
-        .CanUse(canUse);
-  if (addBulletSkillCaller)
-    addBulletSkillCaller->SetUp(ConstantsVesmar::TIME_USE_ADD_BULLET_SKILL, ConstantsVesmar::TIME_USE_ADD_BULLET_SKILL, "add_bullet")
-        .OnUse([] {
-          if (auto* c = GamePlayControllerVesmar::Ins()) c->AddPlayerBullet();
-        })
-        .OnEnd([] {
-          if (PlayerVesmar* p = Player()) p->ResetExtraBullet();
-        })
-        .CanUse(canUse);
-  if (invisibleSkillCaller)
-    invisibleSkillCaller->SetUp(ConstantsVesmar::TIME_USE_INVISIBLE_SKILL, ConstantsVesmar::TIME_USE_INVISIBLE_SKILL, "invisible")
-        .OnUse([] {
-          if (PlayerVesmar* p = Player()) p->SetVisible(false);
-        })
-        .OnEnd([] {
-          if (PlayerVesmar* p = Player()) p->SetVisible(true);
-        })
-        .CanUse(canUse);
-  if (speedSkillCaller)
-    speedSkillCaller->SetUp(ConstantsVesmar::TIME_USE_SPEED_SKILL, ConstantsVesmar::TIME_USE_SPEED_SKILL, "speed")
-        .OnUse([] {
-          if (PlayerVesmar* p = Player()) p->SetBoosterSpeed(true);
-        })
-        .OnEnd([] {
-          if (PlayerVesmar* p = Player()) p->SetBoosterSpeed(false);
-        })
-        .CanUse(canUse);
+  skill(scanSkillCaller, ConstantsVesmar::TIME_USE_SCAN_SKILL, "scan",
+        [](bool on) { GamePlayControllerVesmar::TurnOnOffScan.Invoke(on); });
+  // Extra bullets last until the next reload: the effect has no length, so its end never comes.
+  skill(addBulletSkillCaller, ConstantsVesmar::TIME_USE_ADD_BULLET_SKILL, "add_bullet", [](bool on) {
+    if (!on) {
+      if (PlayerVesmar* p = Player()) p->ResetExtraBullet();
+    } else if (auto* c = GamePlayControllerVesmar::Ins()) {
+      c->AddPlayerBullet();
+    }
+  });
+  skill(invisibleSkillCaller, ConstantsVesmar::TIME_USE_INVISIBLE_SKILL, "invisible", [](bool on) {
+    if (PlayerVesmar* p = Player()) p->SetVisible(!on);
+  });
+  skill(speedSkillCaller, ConstantsVesmar::TIME_USE_SPEED_SKILL, "speed", [](bool on) {
+    if (PlayerVesmar* p = Player()) p->SetBoosterSpeed(on);
+  });
   if (reloadSkillCaller)
     reloadSkillCaller->SetUp(1, 1, "reload")
         .OnUse([this] { OnUseReload(); })
