@@ -87,10 +87,12 @@ MapDataVesmar* LargestMap() {
   MapDataVesmar* best = nullptr;
   float bestArea = -1;
   for (MapDataVesmar* m : NormalMaps()) {
-    if (!SceneManager::LoadScene(m->SceneId)) continue;
+    // A scene the controller has open (the background map) is measured in place, never unloaded.
+    bool open = SceneManager::IsLoaded(m->SceneId);
+    if (!open && !SceneManager::LoadScene(m->SceneId)) continue;
     Bounds area = SceneDrawnArea(m->SceneId, 0);
     float a = area.Size().x * area.Size().z;
-    SceneManager::UnloadScene(m->SceneId);
+    if (!open) SceneManager::UnloadScene(m->SceneId);
     if (a > bestArea) bestArea = a, best = m;
   }
   return best;
@@ -196,9 +198,10 @@ void HeadlessSpeed(benchmark::State& state) {
 
 }  // namespace
 
+// The crowds run last: the hundreds of pooled bots they leave behind slow every later frame.
 BENCHMARK(StandardMatchFrame)->Iterations(600)->Unit(benchmark::kMillisecond);
-BENCHMARK(CrowdFrame)->Arg(50)->Arg(200)->Arg(500)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(HeadlessSpeed)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(CrowdFrame)->Arg(50)->Arg(200)->Arg(500)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
