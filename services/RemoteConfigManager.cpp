@@ -117,7 +117,7 @@ Sequence RemoteConfigManager::StartUp() {
   Log::Info("Enabling data collection.");
   AnalyticsService::SetCollectionEnabled(true);
   Log::Info("Set user properties.");
-  AnalyticsService::SetUserProperty("sign_up_method", "Google");
+  AnalyticsService::SetUserProperty("sign_up_method", "guest");  // no sign-in: every player is a guest
   AnalyticsService::SetSessionTimeoutMinutes(30);
 
   Log::Info("WaitAds");

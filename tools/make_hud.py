@@ -7,14 +7,13 @@ the top-left corner with the allies' names under it; team bar, clock and objecti
 centre; pause at the top right; health and magazine at the bottom centre; the joystick takes the
 left half, the look area the right half with the fire button; jump, reload and the skill column
 sit under the right thumb."""
-import importlib.util
 import json
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location("make_screens", os.path.join(HERE, "make_screens.py"))
-ms = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(ms)
+sys.path.insert(0, HERE)
+import make_screens as ms  # noqa: E402  (the shared building blocks of the screen templates)
 node, rect, img, label, text_node, stretch, darker = ms.node, ms.rect, ms.img, ms.label, ms.text_node, ms.stretch, ms.darker
 TEXT, GOLD, GREEN, RED, BLUE, PURPLE, ORANGE, SLATE, PANEL, PANEL_EDGE, INSET = (
     ms.TEXT, ms.GOLD, ms.GREEN, ms.RED, ms.BLUE, ms.PURPLE, ms.ORANGE, ms.SLATE, ms.PANEL, ms.PANEL_EDGE, ms.INSET)

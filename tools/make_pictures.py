@@ -469,7 +469,7 @@ def weapon_shape(c, name, s):
         c.shape(union(rbox(72 * m, 52 * m, 30 * m, 6 * m, 3 * m), circle(52 * m, 56 * m, 12 * m),
                       rbox(40 * m, 80 * m, 8 * m, 20 * m, 4 * m)), GOLD, outline=3 * m)
         c.fill(circle(52 * m, 56 * m, 4 * m), dark)
-    elif name == "Uzi":
+    elif name == "SMG":
         c.shape(union(rbox(60 * m, 52 * m, 36 * m, 12 * m, 3 * m), rbox(58 * m, 84 * m, 7 * m, 24 * m, 3 * m),
                       rbox(38 * m, 74 * m, 7 * m, 14 * m, 3 * m)), dark, outline=3 * m)
     elif name in ("Rifle", "GoldenRifle"):
@@ -514,7 +514,7 @@ def weapon_shape(c, name, s):
         c.shape(circle(98 * m, 54 * m, 7 * m), TEAL, outline=2 * m)
 
 
-WEAPONS = ["Pistol", "Bat", "Revolver", "Uzi", "Rifle", "Sniper", "Shotgun", "Bow", "Katana", "Minigun", "Bazooka", "Laser",
+WEAPONS = ["Pistol", "Bat", "Revolver", "SMG", "Rifle", "Sniper", "Shotgun", "Bow", "Katana", "Minigun", "Bazooka", "Laser",
            "GoldenRifle"]
 SPECIAL = {"Katana", "Minigun", "Bazooka", "Laser"}
 

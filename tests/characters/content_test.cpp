@@ -138,9 +138,9 @@ TEST_F(CharacterContent, EquippingShowsTheHolderOfTheGunTypeWithTheNamedGun) {
     const char* gun;  // the shown gun of the Pistol holder afterwards
   } cases[] = {
       {"Revolver", "Pistol", false, {"Pistol"}, "Revolver"},
-      {"Uzi", "Pistol", false, {"Pistol"}, "Uzi"},
-      {"Mystery", "NoSuchType", false, {"Pistol"}, "Uzi"},  // the arms keep what they held
-      {"Katana", "Melee", true, {"Melee"}, "Uzi"},
+      {"SMG", "Pistol", false, {"Pistol"}, "SMG"},
+      {"Mystery", "NoSuchType", false, {"Pistol"}, "SMG"},  // the arms keep what they held
+      {"Katana", "Melee", true, {"Melee"}, "SMG"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
