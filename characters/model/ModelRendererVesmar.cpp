@@ -20,6 +20,11 @@ std::string ReadGroups(const Json& j, ModelExtraObject& out, LoadContext& ctx) {
   return {};
 }
 
+// The base colour is a model part's paint here (not a tint over a texture): invisibility keeps
+// it aside and becoming visible puts it back, or the part would stay white for good.
+constexpr const char* VISIBLE_COLOR = "_VisibleBaseColor";
+constexpr const char* VISIBLE_COLOR_KEPT = "_VisibleBaseColorKept";
+
 void Enable(Renderer* r, bool on) {
   if (r) r->SetEnabled(on);
 }
@@ -151,6 +156,11 @@ void ModelRendererVesmar::SetMatLookThrowWall(Material& mat, const Color& setCol
 void ModelRendererVesmar::SetMatNormal(Material& mat) { mat.SetFloat("_UseAlwayShow", 0); }
 
 void ModelRendererVesmar::SetMatInvisible(Material& mat) {
+  // Kept once: a second invisibility must not keep the see-through colour as the paint.
+  if (mat.GetFloat(VISIBLE_COLOR_KEPT) != 1) {
+    mat.SetColor(VISIBLE_COLOR, mat.GetColor());
+    mat.SetFloat(VISIBLE_COLOR_KEPT, 1);
+  }
   mat.SetFloat("_Surface", 1);
   mat.SetColor("_BaseColor", INVISIBLE_COLOR);
   mat.SetInt("_SrcBlend", 1);
@@ -171,4 +181,8 @@ void ModelRendererVesmar::SetMatVisible(Material& mat) {
   mat.DisableKeyword("_ALPHABLEND_ON");
   mat.DisableKeyword("_ALPHAPREMULTIPLY_ON");
   mat.SetRenderQueue(-1);
+  if (mat.GetFloat(VISIBLE_COLOR_KEPT) == 1) {
+    mat.SetColor(mat.GetColor(VISIBLE_COLOR));
+    mat.SetFloat(VISIBLE_COLOR_KEPT, 0);
+  }
 }

@@ -100,10 +100,16 @@ TEST_F(ModelRenderer, WeaponExtrasSkipIndicesOutOfRangeAndMuzzleFollowsRanged) {
   }
 }
 
-TEST_F(ModelRenderer, InvisibilityMakesEveryMaterialTransparentAndBackOpaque) {
+TEST_F(ModelRenderer, InvisibilityMakesEveryMaterialTransparentAndBackOpaqueInItsOwnColour) {
   SkinDataVesmar red;
   mr->SetRendererMainTexture(&red);
   mr->SetWeapon(nullptr);
+  const Color paint[] = {{0.9f, 0.2f, 0.25f, 1}, {0.2f, 0.4f, 1, 1}, {1, 0.8f, 0.1f, 1}, {0.1f, 0.1f, 0.1f, 1},
+                         {0.5f, 0.5f, 0.5f, 1}};
+  Renderer* parts[] = {body, head, redShirt, gun, scope};
+  for (size_t i = 0; i < std::size(parts); ++i) parts[i]->GetMaterial()->SetColor(paint[i]);
+  // Twice, as a second invisibility booster taken while invisible does.
+  mr->SetVisible(false);
   mr->SetVisible(false);
   for (Renderer* r : {body, head, redShirt, gun, scope}) {
     Material& m = *r->GetMaterial();
@@ -119,15 +125,16 @@ TEST_F(ModelRenderer, InvisibilityMakesEveryMaterialTransparentAndBackOpaque) {
     EXPECT_FALSE(rs.depthWrite);
   }
   mr->SetVisible(true);
-  for (Renderer* r : {body, head, redShirt, gun, scope}) {
+  for (size_t i = 0; i < std::size(parts); ++i) {
+    Renderer* r = parts[i];
     Material& m = *r->GetMaterial();
+    EXPECT_EQ(m.GetColor("_BaseColor"), paint[i]) << r->gameObject->name;
     EXPECT_EQ(m.GetFloat("_Surface"), 0);
     EXPECT_EQ(m.GetInt("_SrcBlend"), 1);
     EXPECT_EQ(m.GetInt("_DstBlend"), 0);
     EXPECT_EQ(m.GetInt("_ZWrite"), 1);
     EXPECT_FALSE(m.IsKeywordEnabled("_ALPHAPREMULTIPLY_ON"));
     EXPECT_EQ(m.RawRenderQueue(), -1);
-    EXPECT_EQ(m.GetColor("_BaseColor"), Color(1, 1, 1, 0.3f));  // left as it was
     const MaterialRenderState& rs = m.RenderState();
     EXPECT_FALSE(rs.blend || rs.premultiplyAlpha || rs.sortBackToFront) << r->gameObject->name;
     EXPECT_TRUE(rs.depthWrite);
