@@ -13,6 +13,8 @@
 #include "match/gui/SkillCallerVesmar.h"
 #include "match/input/DragControllerVesmar.h"
 #include "match/input/NewJoystickControllerVesmar.h"
+#include "match/roster/GameCharactersControllerVesmar.h"
+#include "characters/base/CharacterVesmar.h"
 #include "platform/preferences.h"
 #include "progression/store/DataManagerVesmar.h"
 #include "platform/input.h"
@@ -99,11 +101,38 @@ TEST_F(HudTest, SkillsAreRefusedWhileThePlayerCannotAct) {
   OpenNewMatch();
   std::vector<bool> scans;
   auto id = GamePlayControllerVesmar::TurnOnOffScan.Add([&](bool on) { scans.push_back(on); });
-  gui->scanSkillCaller->useAds = false;
-  Tap(gui->scanSkillCaller);  // no match runs: the screen's own predicate says no
+  for (SkillCallerVesmar* s : {gui->scanSkillCaller, gui->invisibleSkillCaller, gui->speedSkillCaller,
+                               gui->addBulletSkillCaller, gui->reloadSkillCaller}) {
+    s->useAds = false;
+    Tap(s);  // no match runs: the screen's own predicates say no
+    EXPECT_FALSE(s->IsReloading) << s->gameObject->name;
+  }
   EXPECT_TRUE(scans.empty());
-  EXPECT_FALSE(gui->scanSkillCaller->IsReloading);
   GamePlayControllerVesmar::TurnOnOffScan.Remove(id);
+}
+
+// Every skill button, pressed when allowed: its ring locks it for its cooldown, then frees it.
+TEST_F(HudTest, EachSkillButtonLocksForItsCooldown) {
+  OpenNewMatch();
+  struct Case {
+    SkillCallerVesmar* button;
+    float cooldown;  // <= 0: no ring
+  } cases[] = {{gui->scanSkillCaller, 30},
+               {gui->invisibleSkillCaller, 60},
+               {gui->speedSkillCaller, 60},
+               {gui->addBulletSkillCaller, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button->gameObject->name);
+    c.button->CanUse([] { return true; });
+    c.button->useAds = false;
+    Tap(c.button);
+    EXPECT_EQ(c.button->IsReloading, c.cooldown > 0);
+    if (c.cooldown <= 0) continue;
+    Seconds(c.cooldown - 0.5f);
+    EXPECT_TRUE(c.button->IsReloading);
+    Seconds(1);
+    EXPECT_FALSE(c.button->IsReloading);
+  }
 }
 
 TEST_F(HudTest, EffectEndsOnRealTimeWhileTheRingWaitsOnGameTime) {
@@ -200,12 +229,23 @@ TEST_F(HudTest, TeamCountsFollowRemovals) {
   EXPECT_NEAR(gui->statusBar->progressBar->fillAmount, 3.0f / 5, 1e-3);
 }
 
-TEST_F(HudTest, AllyLabelsShowTheNamesInTheAliveColour) {
+TEST_F(HudTest, AllyLabelsShowTheNamesAndTurnToTheFallenColour) {
   OpenNewMatch(TeamNextBot::Hider, MissionTypeVesmar::KillAll, {"Ana", "Bo", "Cy"});
   ASSERT_GE(gui->botNameText.size(), 4u);
   EXPECT_EQ(gui->botNameText[1]->GetText(), "Bo");
   EXPECT_EQ(gui->botNameText[1]->GetColor(), gui->aliveColor);
   EXPECT_FALSE(gui->botNameText[3]->gameObject->ActiveSelf());
+
+  GameObject* go = GetWorld().Instantiate(Prefab{"Templates/Bots/BotHider"});
+  ASSERT_NE(go, nullptr);
+  auto* bot = go->GetComponent<CharacterVesmar>();
+  ASSERT_NE(bot, nullptr);
+  bot->SetCreateIndex(1);
+  GameCharactersControllerVesmar::UpdateCharacterNum.Invoke(bot, TeamNextBot::Seeker, -1);
+  EXPECT_EQ(gui->botNameText[1]->GetColor(), gui->aliveColor) << "a fallen seeker is no ally";
+  GameCharactersControllerVesmar::UpdateCharacterNum.Invoke(bot, TeamNextBot::Hider, -1);
+  EXPECT_EQ(gui->botNameText[1]->GetColor(), gui->dieColor);
+  EXPECT_EQ(gui->botNameText[0]->GetColor(), gui->aliveColor);
 }
 
 // Arrows: shown for opponents to the side (45 to 135 degrees either way), hidden for those in view.
