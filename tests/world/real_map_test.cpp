@@ -1,0 +1,57 @@
+// The navigation service on a real map scene: an agent walks from a Hider spawn to a Seeker spawn
+// round the walls between them, on the mesh baked when the scene loaded.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/log.h"
+#include "platform/navigation_components.h"
+#include "platform/scene.h"
+#include "platform/scene_loading.h"
+
+namespace {
+int SceneIndex(const std::string& file) {
+  for (int i = 0; i < SceneManager::SceneCount(); ++i)
+    if (SceneManager::SceneFile(i) == file) return i;
+  return -1;
+}
+Transform* Point(const char* path) {
+  GameObject* map = GetWorld().Find("Map");
+  return map ? map->transform->Find(path) : nullptr;
+}
+}  // namespace
+
+TEST(RealMap, AgentWalksRoundTheWallsBetweenTwoSpawns) {
+  ResetWorld();
+  const int house = SceneIndex("House.json");
+  ASSERT_GE(house, 1);
+  ASSERT_TRUE(SceneManager::LoadScene(house));
+  GetWorld().Step(1.0f / 60);  // the map's surface bakes on its first frame
+  ASSERT_TRUE(NavMesh::HasMesh());
+
+  Transform* from = Point("Points/Hider/H01");
+  Transform* to = Point("Points/Seeker/S01");
+  ASSERT_NE(from, nullptr);
+  ASSERT_NE(to, nullptr);
+  NavPath path = NavMesh::CalculatePath(from->Position(), to->Position());
+  ASSERT_EQ(path.status, NavPathStatus::Complete);
+  EXPECT_GT(path.corners.size(), 2u) << "the way turns round the walls";
+  const float straight = glm::distance(from->Position(), to->Position());
+  EXPECT_GT(path.Length(), straight * 1.05f);
+
+  GameObject* walker = GetWorld().CreateObject("Walker");
+  walker->transform->SetPosition(from->Position());
+  auto* agent = walker->AddComponent<NavMeshAgent>();
+  agent->speed = 8;
+  GetWorld().Step(1.0f / 60);
+  ASSERT_TRUE(agent->SetDestination(to->Position()));
+  const int limit = static_cast<int>((path.Length() / agent->speed + 10) * 60);
+  int frames = 0;
+  while (frames < limit && glm::distance(walker->transform->Position(), to->Position()) > 1.0f) {
+    GetWorld().Step(1.0f / 60);
+    ++frames;
+  }
+  EXPECT_LT(glm::distance(walker->transform->Position(), to->Position()), 1.0f)
+      << "still " << glm::distance(walker->transform->Position(), to->Position()) << " m away after " << frames << " frames";
+  ResetWorld();
+}
