@@ -133,13 +133,14 @@ def top_centre():
 
 
 def bottom_centre():
-    health = node("Health", rect((-170, 24), (300, 30), BOTTOM, pivot=(0.5, 0)), [img(INSET, "Button", **ROUNDED)], [
+    # Stacked left of the centre, so the right thumb's cluster never meets them, even at 4:3.
+    health = node("Health", rect((-80, 60), (300, 30), BOTTOM, pivot=(0.5, 0)), [img(INSET, "Button", **ROUNDED)], [
         node("Fill", stretch(), [img(GREEN, "Button", imageType=3, fillMethod=0, fillOrigin=0, fillAmount=1, sliceBorder=[24, 24, 24, 24], pixelsPerUnitMultiplier=2)]),
         shadowed("Value", "100", (0, 0), (200, 28), 22, "#ffffff"),
         node("Heart", rect((-18, 0), (36, 36), (0, 0.5)), [img(RED, "Circle")], [
             text_node("Glyph", "+", (0, 1), (36, 36), 28, "#ffffff", bold=True)]),
     ])
-    bullets = node("Magazine", rect((170, 24), (300, 30), BOTTOM, pivot=(0.5, 0)), [img(INSET, "Button", **ROUNDED)], [
+    bullets = node("Magazine", rect((-80, 20), (300, 30), BOTTOM, pivot=(0.5, 0)), [img(INSET, "Button", **ROUNDED)], [
         node("Fill", stretch(), [img(ORANGE, "Button", imageType=3, fillMethod=0, fillOrigin=0, fillAmount=1, sliceBorder=[24, 24, 24, 24], pixelsPerUnitMultiplier=2)]),
         shadowed("Value", "0/0", (0, 0), (200, 28), 22, "#ffffff"),
     ])
