@@ -38,8 +38,10 @@ void ArrowVesmar::OnSpawn() {
   flying = false;
 }
 
-void ArrowVesmar::Shoot(CharacterVesmar* shooter, Transform* startPosition, const Vector3& force) {
+void ArrowVesmar::Shoot(CharacterVesmar* shooter, Transform* startPosition, const Vector3& force,
+                        int32_t arrowDamage) {
   owner = shooter;
+  damage = arrowDamage;
   if (startPosition) transform->SetRotation(startPosition->Rotation());
   Free();
   if (rb) {
@@ -56,7 +58,7 @@ bool ArrowVesmar::Touch(Collider* other) {
   if (owner && other->gameObject->GetComponentInParent<CharacterVesmar>() == owner) return false;
   if (other->gameObject->CompareTag(TagNamesVesmar::Attackable)) {
     if (auto* target = other->gameObject->GetComponentInParent<IAttackableObjectVesmar>()) {
-      target->BeAttacked(owner, ARROW_DAMAGE, AttackTypeVesmar::Kill);
+      target->BeAttacked(owner, damage, AttackTypeVesmar::Kill);
       Recyle();
       return true;
     }

@@ -13,19 +13,21 @@ class Rigidbody;
 
 class ArrowVesmar : public RecylableObject {
  public:
-  static constexpr int32_t ARROW_DAMAGE = 1;
+  static constexpr int32_t ARROW_DAMAGE = 1;  // what an arrow shot without a damage deals
 
   float catchAngle = 0;  // unused
   int32_t numOfRay = 0;  // unused
   Rigidbody* rb = nullptr;
   BoxCollider* bx = nullptr;
   CharacterVesmar* owner = nullptr;
+  int32_t damage = ARROW_DAMAGE;  // dealt on contact: the bow's damage, as bullets carry their gun's
 
   void Awake() override;
   void Start() override;
   void OnSpawn() override;
   void FixedUpdate() override;
-  void Shoot(CharacterVesmar* owner, Transform* startPosition, const Vector3& force);
+  void Shoot(CharacterVesmar* owner, Transform* startPosition, const Vector3& force,
+             int32_t arrowDamage = ARROW_DAMAGE);
   void OnTriggerEnter(Collider* other) override;
 
   bool IsStuck() const { return stuck; }

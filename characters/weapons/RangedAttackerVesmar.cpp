@@ -37,7 +37,8 @@ void RangedAttackerVesmar::Attack() {
   Transform* from = Launcher();
   auto* a = pool->SpawnObject<ArrowVesmar>(arrow, from->Position(), nullptr);
   if (!a) return;
-  a->Shoot(owner, from, from->Forward() * range * shootForce);
+  // The bow's damage from its record; an attacker given none still deals the arrow's own.
+  a->Shoot(owner, from, from->Forward() * range * shootForce, damage > 0 ? damage : ArrowVesmar::ARROW_DAMAGE);
 }
 
 void RangedAttackerVesmar::Update() {

@@ -6,6 +6,7 @@
 #include "characters/weapons/CharacterAttackerVesmar.h"
 #include "characters/weapons/ConeAttackerVesmar.h"
 #include "characters/weapons/GunAttackerVesmar.h"
+#include "characters/weapons/RangedAttackerVesmar.h"
 #include "characters/weapons/StraightWeaponVesmar.h"
 #include "characters_world.h"
 
@@ -181,10 +182,10 @@ class Projectiles : public CharactersWorld {
     if (b) b->Shoot(owner, b->transform, dir, speed, damage);
     return b;
   }
-  ArrowVesmar* Loose(const Vector3& from, const Vector3& impulse) {
+  ArrowVesmar* Loose(const Vector3& from, const Vector3& impulse, int32_t damage = 4) {
     auto* a = pool->SpawnObject<ArrowVesmar>(Prefab{"Templates/Arrow"}, from, nullptr);
     EXPECT_NE(a, nullptr);
-    if (a) a->Shoot(nullptr, a->transform, impulse);
+    if (a) a->Shoot(nullptr, a->transform, impulse, damage);
     return a;
   }
 };
@@ -222,12 +223,12 @@ TEST_F(Projectiles, BulletHurtsAnyAttackableButNeverItsShooter) {
   EXPECT_EQ(ally->curHP, 15);  // no team check
 }
 
-TEST_F(Projectiles, ArrowsDealOneStickInWallsAndFlyFreeWhenReused) {
+TEST_F(Projectiles, ArrowsDealTheirBowsDamageStickInWallsAndFlyFreeWhenReused) {
   TestCharacter* target = MakeCharacter(Vector3(0, 0, 6));
   target->curHP = 50;
-  ArrowVesmar* hit = Loose(Vector3(0, 0.2f, 0), Vector3(0, 0.1f, 3));
+  ArrowVesmar* hit = Loose(Vector3(0, 0.2f, 0), Vector3(0, 0.1f, 3), 9);
   Frames(60);
-  EXPECT_EQ(target->curHP, 49);
+  EXPECT_EQ(target->curHP, 41);
   EXPECT_FALSE(hit->IsAvailable());
 
   MakeBox(Vector3(6, 0, 0), Vector3(0.3f, 4, 4), TagNamesVesmar::Wall);
@@ -250,6 +251,31 @@ TEST_F(Projectiles, ArrowsDealOneStickInWallsAndFlyFreeWhenReused) {
   EXPECT_TRUE(reused->bx->isTrigger);
   Frames(10);
   EXPECT_GT(reused->transform->Position().z, -20.0f);
+}
+
+TEST_F(Projectiles, BowsLooseArrowsCarryingTheRecordsDamage) {
+  struct Case {
+    bool fullBody;
+    int dealt;
+  } cases[] = {{false, 30}, {true, 24}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fullBody ? "full body" : "arms");
+    ResetWorldForCase();
+    TestCharacter* target = MakeCharacter(Vector3(0, 0, 6));
+    target->curHP = 100;
+    GameObject* go = GetWorld().CreateObject("Bow");
+    go->transform->SetPosition(Vector3(0, 0.2f, 0));
+    auto* bow = go->AddComponent<RangedAttackerVesmar>();
+    bow->arrow = Prefab{"Templates/Arrow"};
+    bow->shootForce = 0.12f;
+    WeaponDataVesmar record;
+    record.Damage = 30;
+    record.AttackRange = 25;
+    bow->SetData(&record, c.fullBody, nullptr);
+    bow->Attack();
+    Frames(60);
+    EXPECT_EQ(target->curHP, 100 - c.dealt);
+  }
 }
 
 }  // namespace
