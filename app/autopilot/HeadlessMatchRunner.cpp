@@ -74,8 +74,9 @@ int HeadlessMatchRunner::Run(std::ostream& out) {
     records.push_back(record);
     out << ToJson(record) << '\n' << std::flush;
   }
-  out << ToJson(Summarise(records)) << '\n' << std::flush;
-  return 0;
+  MatchSummary summary = Summarise(records);
+  out << ToJson(summary) << '\n' << std::flush;
+  return summary.errors > 0 ? 1 : 0;  // a match that never started is a failure, not a result
 }
 
 void HeadlessMatchRunner::Trace(GamePlayControllerVesmar* controller, double seconds) const {
@@ -107,8 +108,11 @@ MatchRecord HeadlessMatchRunner::PlayOne(int mapPosition) {
   MatchRecord record;
   record.map = map ? map->ID : std::string();
   record.mapPosition = mapPosition;
+  // A sandbox map has no Seeker role: the player is its Hider whatever was asked.
+  if (map && map->PlayMode == GameplayModeNextbot::Sandbox) seeker = false;
   record.team = seeker ? "seeker" : "hider";
   record.result = "stalemate";
+  const int coinsBefore = Store() ? Store()->Coin() : 0;
   autopilot.Reset();
   Time::SetTimeScale(1);
 
@@ -146,6 +150,7 @@ MatchRecord HeadlessMatchRunner::PlayOne(int mapPosition) {
   }
   if (!ready) {
     Log::Error("[Headless] match on map " + record.map + " never started");
+    record.result = "error";
   } else {
     double start = controller->timeStartGame;
     // The bound is on game time; real frames are bounded as well, in case play stands frozen.
@@ -177,6 +182,7 @@ MatchRecord HeadlessMatchRunner::PlayOne(int mapPosition) {
   Time::SetTimeScale(1);
   controller->QuitGame(false);
   Frames(1.0);
+  if (Store()) record.coins = Store()->Coin() - coinsBefore;
   return record;
 }
 
@@ -187,6 +193,7 @@ MatchSummary HeadlessMatchRunner::Summarise(const std::vector<MatchRecord>& reco
     ++s.matches;
     if (r.result == "win") ++s.wins;
     else if (r.result == "loss") ++s.losses;
+    else if (r.result == "error") ++s.errors;
     else ++s.stalemates;
     total += r.seconds;
     s.longestSeconds = std::max(s.longestSeconds, r.seconds);
@@ -205,6 +212,7 @@ std::string HeadlessMatchRunner::ToJson(const MatchRecord& r) {
   j["kills"] = r.kills;
   j["allies_lost"] = r.alliesLost;
   j["hp_left"] = r.hpLeft;
+  j["coins"] = r.coins;
   return j.dump();
 }
 
@@ -215,6 +223,7 @@ std::string HeadlessMatchRunner::ToJson(const MatchSummary& s) {
   j["wins"] = s.wins;
   j["losses"] = s.losses;
   j["stalemates"] = s.stalemates;
+  j["errors"] = s.errors;
   j["mean_seconds"] = std::round(s.meanSeconds * 100) / 100;
   j["longest_seconds"] = std::round(s.longestSeconds * 100) / 100;
   return j.dump();

@@ -15,15 +15,16 @@ struct MatchRecord {
   std::string map;        // the map record's ID
   int mapPosition = 0;    // 1-based position in the map list
   std::string team;       // "hider" or "seeker"
-  std::string result;     // "win", "loss" or "stalemate"
+  std::string result;     // "win", "loss", "stalemate", or "error" (the match never started)
   double seconds = 0;     // game time from the start of play to the end
   int kills = 0;          // opponents taken out of play
   int alliesLost = 0;     // bots of the player's team taken out of play
   int hpLeft = 0;         // the player's health at the end
+  int coins = 0;          // coins the player's progress gained over the match and its result
 };
 
 struct MatchSummary {
-  int matches = 0, wins = 0, losses = 0, stalemates = 0;
+  int matches = 0, wins = 0, losses = 0, stalemates = 0, errors = 0;
   double meanSeconds = 0, longestSeconds = 0;
 };
 
@@ -42,7 +43,7 @@ class HeadlessMatchRunner {
   HeadlessMatchRunner(HeadlessRunSettings settings, std::function<void()> step);
 
   // Plays the matches, writing their lines to `out`; returns the process exit code (0 unless the
-  // game could not start).
+  // game could not start or a match never started).
   int Run(std::ostream& out);
 
   const std::vector<MatchRecord>& Records() const { return records; }
