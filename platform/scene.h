@@ -310,3 +310,6 @@ void AddGlobalFrameHook(World::Phase phase, std::function<void()> hook);
 // Runs when the process-wide world is cleared or replaced, after its objects are gone (services
 // drop what referred to them).
 void AddWorldResetHook(std::function<void()> hook);
+// Runs for every object as it is destroyed (a scene unload included), before its components'
+// OnDestroy: services drop what refers to the object or its components.
+void AddObjectDestroyedHook(std::function<void(GameObject*)> hook);

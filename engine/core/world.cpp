@@ -13,6 +13,10 @@
 
 namespace engine {
 
+std::vector<std::function<void(GameObject*)>>& DestroyedHooks() {
+  static std::vector<std::function<void(GameObject*)>> hooks;
+  return hooks;
+}
 std::array<std::vector<std::function<void()>>, 4>& GlobalHooks() {
   static std::array<std::vector<std::function<void()>>, 4> hooks;
   return hooks;
@@ -314,6 +318,7 @@ class WorldImpl final : public World {
   void TearDown(GameObject* go) {
     auto kids = go->transform->Children();
     for (Transform* t : kids) TearDown(t->gameObject);
+    for (auto& hook : DestroyedHooks()) hook(go);
     for (auto& c : go->components) {
       Disable(c.get());
       if (!c->destroyed) {
@@ -459,6 +464,9 @@ void AddGlobalFrameHook(World::Phase phase, std::function<void()> hook) {
   engine::GlobalHooks()[static_cast<int>(phase)].push_back(std::move(hook));
 }
 void AddWorldResetHook(std::function<void()> hook) { engine::ResetHooks().push_back(std::move(hook)); }
+void AddObjectDestroyedHook(std::function<void(GameObject*)> hook) {
+  engine::DestroyedHooks().push_back(std::move(hook));
+}
 
 // --- GameObject ---
 GameObject::GameObject(World* w, std::string n) : name(std::move(n)), transform(&transformStorage), world(w) {}

@@ -22,3 +22,20 @@ TEST(TweenWorld, AdvancesWithFramesAndStopsOnReset) {
   GetWorld().Step(0.25f);
   EXPECT_NEAR(value, 0.25f, 1e-4);
 }
+
+// A tween aimed at an object's transform or component dies with the object (a door swinging while
+// its map unloads must not write to the freed door).
+TEST(TweenWorld, TweensOfADestroyedObjectAreKilled) {
+  ResetWorld();
+  GameObject* door = GetWorld().CreateObject("Door");
+  Transform* t = door->transform;
+  Tweens::To([t] { return t->LocalPosition(); }, [t](Vector3 p) { t->SetLocalPosition(p); }, Vector3(5), 1.0f)
+      .SetTarget(t);
+  GetWorld().Step(0.1f);
+  ASSERT_EQ(Tweens::ActiveCount(), 1);
+  GetWorld().Destroy(door);
+  GetWorld().Step(0.1f);  // destroyed at the end of this frame
+  EXPECT_EQ(Tweens::ActiveCount(), 0);
+  GetWorld().Step(0.1f);
+  ResetWorld();
+}
