@@ -4,9 +4,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "characters/player/PlayerVesmar.h"
+#include "app/autopilot/MatchStart.h"
 #include "match/controller/GamePlayControllerVesmar.h"
-#include "match/roster/GameCharactersControllerVesmar.h"
 #include "platform/log.h"
 #include "progression/data/MapDataVesmar.h"
 #include "progression/store/DataManagerVesmar.h"
@@ -59,18 +58,11 @@ void DirectStart::Tick() {
       return;
     }
     case State::WaitSetUp: {
-      // The Hider set-up of the load is in place once the roster holds the new bots; the Seeker
-      // role then replaces it, as the team selection does.
-      GameCharactersControllerVesmar* roster = controller ? controller->CharactersController() : nullptr;
-      bool ready = controller && roster && controller->CurrentPlayer() && controller->CurrentPlayer()->CurrentData() &&
-                   (!roster->createdHiderBots.empty() || !roster->createdSeekerBots.empty());
-      if (controller && controller->IsPlaying()) ready = true;
-      if (!ready) {
+      if (!controller || !HiderSetUpDone(*controller)) {
         if (++frames > SETUP_FRAMES) state = State::Done;
         return;
       }
-      if (!controller->IsPlaying())
-        controller->ChooseSeekerRole(store->GetRandomSeekerCharacterData(GameModeNextBot::Normal), GameModeNextBot::Normal);
+      TakeSeekerRole(*controller);
       state = State::Playing;
       return;
     }

@@ -33,19 +33,10 @@ void StepFrame(float dt, const Vector2& screenSize, const Rect& safeArea) {
 }
 
 Camera MainCamera() {
-  Camera cam;
-  if (GameObject* go = GetWorld().Find("MainCamera")) {
-    cam.position = go->transform->Position();
-    cam.rotation = go->transform->Rotation();
-  } else {
-    cam.position = Vector3(0, 30, -40);
-    cam.rotation = glm::angleAxis(glm::radians(35.0f), Vector3(1, 0, 0));
-  }
-  if (CameraLens* lens = CameraLens::Main()) {
-    cam.fieldOfView = lens->fieldOfView;
-    cam.nearClip = lens->nearClip;
-    cam.farClip = lens->farClip;
-  }
+  if (GetWorld().Find("MainCamera")) return MainCameraView();
+  Camera cam;  // no camera object yet: an overview of the origin
+  cam.position = Vector3(0, 30, -40);
+  cam.rotation = glm::angleAxis(glm::radians(35.0f), Vector3(1, 0, 0));
   return cam;
 }
 

@@ -94,6 +94,8 @@ class CameraBrain : public Component {
   float fieldOfView = 60;
 };
 
+struct Camera;
+
 class CameraLens : public Component {
  public:
   // Authored.
@@ -107,3 +109,7 @@ class CameraLens : public Component {
   // The most recently enabled lens; null when none is enabled.
   static CameraLens* Main();
 };
+
+// The main camera's view: the pose of the object named "MainCamera" (the origin when there is
+// none) with the projection values of the main lens.
+Camera MainCameraView();

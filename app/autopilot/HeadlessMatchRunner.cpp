@@ -1,4 +1,5 @@
 #include "app/autopilot/HeadlessMatchRunner.h"
+#include "app/autopilot/MatchStart.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -125,19 +126,8 @@ MatchRecord HeadlessMatchRunner::PlayOne(int mapPosition) {
       });
 
   controller->LoadLevel(map, false, false);
-  GameCharactersControllerVesmar* roster = controller->CharactersController();
-  // CompleteLoad ends in a Hider set-up; it is done once the roster holds the new bots.
-  auto setUp = [controller, roster] {
-    return controller->IsPlaying() ||
-           (roster && (!roster->createdHiderBots.empty() || !roster->createdSeekerBots.empty()) &&
-            controller->CurrentPlayer() && controller->CurrentPlayer()->CurrentData());
-  };
-  bool ready = WaitFor(setUp, settings.setupSecondsLimit);
-  if (ready && seeker && !controller->IsPlaying()) {
-    // As the team selection does: the Seeker role replaces the Hider set-up before the reveal ends.
-    controller->ChooseSeekerRole(Store()->GetRandomSeekerCharacterData(GameModeNextBot::Normal),
-                                 GameModeNextBot::Normal);
-  }
+  bool ready = WaitFor([controller] { return HiderSetUpDone(*controller); }, settings.setupSecondsLimit);
+  if (ready && seeker) TakeSeekerRole(*controller);
   if (ready) {
     // The role reveal closes itself and starts play; without that screen the runner starts it.
     GUIController* gui = GUIController::Ins();

@@ -1,3 +1,4 @@
+#include "platform/camera_math.h"
 #include "platform/component_registry.h"
 #include "platform/virtual_camera.h"
 
@@ -16,4 +17,18 @@ HIDEOUT_COMPONENT(CameraLens) {
   type.Field("fieldOfView", &CameraLens::fieldOfView)
       .Field("nearClip", &CameraLens::nearClip)
       .Field("farClip", &CameraLens::farClip);
+}
+
+Camera MainCameraView() {
+  Camera cam;
+  if (GameObject* go = GetWorld().Find("MainCamera")) {
+    cam.position = go->transform->Position();
+    cam.rotation = go->transform->Rotation();
+  }
+  if (CameraLens* lens = CameraLens::Main()) {
+    cam.fieldOfView = lens->fieldOfView;
+    cam.nearClip = lens->nearClip;
+    cam.farClip = lens->farClip;
+  }
+  return cam;
 }

@@ -513,25 +513,11 @@ void GamePlayControllerVesmar::UpdateArrowTarget() {
   UpdateTargetArrow(targets, angles);
 }
 
-struct Camera GamePlayControllerVesmar::MainCameraView() {
-  Camera cam;
-  if (GameObject* go = GetWorld().Find("MainCamera")) {
-    cam.position = go->transform->Position();
-    cam.rotation = go->transform->Rotation();
-  }
-  if (CameraLens* lens = CameraLens::Main()) {
-    cam.fieldOfView = lens->fieldOfView;
-    cam.nearClip = lens->nearClip;
-    cam.farClip = lens->farClip;
-  }
-  return cam;
-}
-
 bool GamePlayControllerVesmar::CheckIfObjectIsInsideCam(Collider* collider) const {
   if (!collider) return false;
   Vector2 screen = Application::ScreenSize();
   float aspect = screen.y > 0 ? screen.x / screen.y : 16.0f / 9.0f;
-  FrustumPlanes planes = CalculateFrustumPlanes(MainCameraView(), aspect);
+  FrustumPlanes planes = CalculateFrustumPlanes(::MainCameraView(), aspect);
   return TestPlanesAABB(planes, collider->GetBounds());
 }
 

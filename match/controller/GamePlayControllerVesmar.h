@@ -188,7 +188,6 @@ class GamePlayControllerVesmar : public Singleton<GamePlayControllerVesmar> {
   void SetMiniMapShown(bool shown);
   void StopTargetMarker();
   DailyQuestDataVesmar* PlayGameQuest();
-  static struct Camera MainCameraView();
 
   std::vector<std::string> botName;
   MapVesmar* currentMap = nullptr;

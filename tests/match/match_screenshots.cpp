@@ -27,22 +27,6 @@
 #include "screens/framework/GUIController.h"
 #include "screens/framework/GUINamesVesmar.h"
 
-namespace {
-Camera MainView() {
-  Camera cam;
-  if (GameObject* go = GetWorld().Find("MainCamera")) {
-    cam.position = go->transform->Position();
-    cam.rotation = go->transform->Rotation();
-  }
-  if (CameraLens* lens = CameraLens::Main()) {
-    cam.fieldOfView = lens->fieldOfView;
-    cam.nearClip = lens->nearClip;
-    cam.farClip = lens->farClip;
-  }
-  return cam;
-}
-}  // namespace
-
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: match_screenshots DIR\n");
@@ -74,7 +58,7 @@ int main(int argc, char** argv) {
     Audio().Update(Time::UnscaledDeltaTime());
     ui.Clear();
     UserInterface::Build(ui);
-    SceneRenderer::Render(*renderer, MainView(), &ui);
+    SceneRenderer::Render(*renderer, MainCameraView(), &ui);
     ++frame;
   };
   auto shot = [&](const char* name) {

@@ -39,20 +39,6 @@
 #include "screens/framework/GUINamesVesmar.h"
 
 namespace {
-Camera MainView() {
-  Camera cam;
-  if (GameObject* go = GetWorld().Find("MainCamera")) {
-    cam.position = go->transform->Position();
-    cam.rotation = go->transform->Rotation();
-  }
-  if (CameraLens* lens = CameraLens::Main()) {
-    cam.fieldOfView = lens->fieldOfView;
-    cam.nearClip = lens->nearClip;
-    cam.farClip = lens->farClip;
-  }
-  return cam;
-}
-
 BoxVesmar* NearestBox(const Vector3& from) {
   BoxVesmar* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
@@ -105,7 +91,7 @@ int main(int argc, char** argv) {
     Audio().Update(Time::UnscaledDeltaTime());
     ui.Clear();
     UserInterface::Build(ui);
-    SceneRenderer::Render(*renderer, MainView(), &ui);
+    SceneRenderer::Render(*renderer, MainCameraView(), &ui);
     ++frame;
   };
   auto frames = [&](int n) {
