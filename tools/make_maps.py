@@ -443,6 +443,7 @@ class MapBuilder:
         self.wall("x", hz - thick / 2, -hx, hx, color, height=height, thick=thick, name="Boundary")
         self.wall("z", -hx + thick / 2, -hz + thick, hz - thick, color, height=height, thick=thick, name="Boundary")
         self.wall("z", hx - thick / 2, -hz + thick, hz - thick, color, height=height, thick=thick, name="Boundary")
+        self.unseen_boundary(height, thick)
         if post_color and post_every > 0:
             for side in (-1, 1):
                 n = int(2 * hx / post_every)
@@ -455,6 +456,19 @@ class MapBuilder:
                     z = -hz + i * post_every
                     x = side * (hx - thick / 2)
                     self.block("Post", x - 0.35, z - 0.2, x + 0.35, z + 0.2, 0, height + 0.2, post_color, group="Walls")
+
+    def unseen_boundary(self, height, thick):
+        """Unseen walls on the map's edge from `height` up to well above any jump or jetpack lift:
+        standing on furniture by a fence, a jump could clear it and leave the map. Not static, so not
+        part of the baked mesh."""
+        hx, hz = self.half_x, self.half_z
+        for axis, at, a0, a1 in (("x", -hz, -hx, hx), ("x", hz, -hx, hx), ("z", -hx, -hz, hz), ("z", hx, -hz, hz)):
+            inner = at - thick / 2 if at > 0 else at + thick / 2
+            center = ((a0 + a1) / 2, height + 20.0, inner) if axis == "x" else (inner, height + 20.0, (a0 + a1) / 2)
+            size = (a1 - a0, 40.0, thick) if axis == "x" else (thick, 40.0, a1 - a0)
+            self.g["Walls"].add(Obj(self.g["Walls"].unique("BoundaryAbove"), position=center, scale=size,
+                                    components=[{"type": "BoxCollider"}], tag=WALL_TAG, layer=LAYER_OBSTACLE,
+                                    static=False))
 
     def finish(self):
         def refs(kind):
@@ -1337,6 +1351,7 @@ def build_warehouse():
     m.wall("z", -47.9, -36, DOCK_Z, P["fence"], 3.5, thick=0.2, name="YardFence")
     m.wall("z", 47.9, -36, DOCK_Z, P["fence"], 3.5, thick=0.2, name="YardFence")
     m.wall("x", -35.9, -48, 48, P["fence"], 3.5, thick=0.2, name="YardFence")
+    m.unseen_boundary(3.5, 0.5)
     for x in range(-42, 48, 6):
         m.block("Pilaster", x - 0.3, 35.0, x + 0.3, 35.5, 0, H, P["pilaster"], group="Walls", tag=WALL_TAG)
     for z in range(-18, 36, 6):

@@ -7,6 +7,7 @@ autopilot's win rate and the mean and longest match durations.
 
 Each match runs in its own process (seed = match number) from a progress file whose first-match
 tutorial is already done, so every match is an ordinary one and a crash costs one match only.
+The seed of every match that neither won nor lost goes to standard error, for replaying it.
 """
 import argparse
 import concurrent.futures
@@ -61,9 +62,13 @@ def main():
     jobs = [(m, t, s) for m in maps for t in teams for s in range(1, args.matches + 1)]
     results = {}
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        futures = {pool.submit(play, args.exe, env, base, workdir, m, t, s): (m, t) for m, t, s in jobs}
+        futures = {pool.submit(play, args.exe, env, base, workdir, m, t, s): (m, t, s) for m, t, s in jobs}
         for f in concurrent.futures.as_completed(futures):
-            results.setdefault(futures[f], []).append(f.result())
+            m, t, s = futures[f]
+            record = f.result()
+            if record["result"] not in ("win", "loss"):
+                print(f"map {m} team {t} seed {s}: {record['result']}", file=sys.stderr)
+            results.setdefault((m, t), []).append(record)
     shutil.rmtree(workdir, ignore_errors=True)
     print(f"{'map':>10} {'team':>7} {'n':>4} {'win%':>6} {'loss':>5} {'stale':>5} {'crash':>5} {'mean s':>7} {'max s':>7}")
     for (m, t), rs in sorted(results.items()):

@@ -1,10 +1,15 @@
 #include "characters/player/PlayerMoverVesmar.h"
 
+#include <cstdio>
+#include <optional>
+
 #include <glm/geometric.hpp>
 
 #include "characters/player/PlayerProgressVesmar.h"
 #include "match/vocabulary/Vocabulary.h"
 #include "platform/component_registry.h"
+#include "platform/log.h"
+#include "platform/navigation_components.h"
 #include "platform/physics_components.h"
 #include "platform/time.h"
 
@@ -13,6 +18,10 @@ namespace {
 constexpr float kGroundRay = 2.0f;
 // Downward press per second while grounded, keeping the body on slopes and steps down.
 constexpr float kGroundPress = 5.0f;
+// A fall this far below the last ground means the body left the map: it is put back.
+constexpr float kLostDepth = 30.0f;
+// How far from the last ground a walkable point is searched for.
+constexpr float kRecoverSearch = 30.0f;
 }  // namespace
 
 void PlayerMoverVesmar::Awake() {
@@ -31,6 +40,7 @@ void PlayerMoverVesmar::MoveBody(const Vector3& delta) {
 
 void PlayerMoverVesmar::Active(bool isActive) {
   isJetpack = false;
+  hasGround = false;  // placed anew: the last ground belongs to the old place
   if (characterController) characterController->SetEnabled(isActive);
 }
 
@@ -54,14 +64,21 @@ void PlayerMoverVesmar::OnChangeMovementInput(float hor, float ver) {
 void PlayerMoverVesmar::Update() {
   if (!characterController || !characterController->IsEnabled()) return;
   float dt = Time::DeltaTime();
+  if (hasGround && transform->Position().y < lastGroundPosition.y - kLostDepth) {
+    Recover();
+    return;
+  }
   if (IsJumping) {
     UpdateJump(dt);
     return;
   }
   // From the capsule's centre: a ray starting at the feet could begin inside the floor.
   Vector3 origin = transform->TransformPoint(characterController->center);
-  if (Physics::Raycast(origin, Vector3(0, -1, 0), kGroundRay, groudMaskCheck)) {
+  if (auto ground = Physics::Raycast(origin, Vector3(0, -1, 0), kGroundRay, groudMaskCheck)) {
     gravity = -kGroundPress * dt;
+    lastGroundPosition = transform->Position();
+    heightAboveGround = lastGroundPosition.y - ground->point.y;
+    hasGround = true;
   } else {
     if (OnFall) OnFall();
     IsJumping = true;
@@ -80,6 +97,24 @@ void PlayerMoverVesmar::UpdateJump(float dt) {
 void PlayerMoverVesmar::Jump() {
   IsJumping = true;
   gravity = jumpForce;
+}
+
+void PlayerMoverVesmar::Recover() {
+  Vector3 lost = transform->Position();
+  Vector3 back = lastGroundPosition;
+  if (NavMesh::HasMesh())
+    if (std::optional<Vector3> floor = NavMesh::SamplePosition(lastGroundPosition, kRecoverSearch))
+      back = *floor + Vector3(0, heightAboveGround, 0);
+  if (characterController) characterController->Teleport(back);
+  else transform->SetPosition(back);
+  gravity = 0;
+  characterMoveVect = Vector3(0);
+  isJetpack = false;
+  IsJumping = false;
+  char line[160];
+  std::snprintf(line, sizeof line, "[Player] fell out of the map at (%.1f, %.1f, %.1f); back at (%.1f, %.1f, %.1f)",
+                lost.x, lost.y, lost.z, back.x, back.y, back.z);
+  Log::Warning(line);
 }
 
 void PlayerMoverVesmar::SetJetpack(bool isOn) { isJetpack = isOn; }

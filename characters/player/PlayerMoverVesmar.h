@@ -28,6 +28,9 @@ class PlayerMoverVesmar : public Component {
   bool isJetpack = false;
   Vector3 characterMoveVect{0};         // horizontal velocity kept while airborne
   bool IsJumping = false;               // airborne (jump or fall)
+  Vector3 lastGroundPosition{0};        // where the ground ray last found a floor
+  float heightAboveGround = 0;          // of the body's origin over that floor
+  bool hasGround = false;
 
   void Awake() override;
   void Start() override;
@@ -46,5 +49,7 @@ class PlayerMoverVesmar : public Component {
 
  private:
   void UpdateJump(float dt);
+  // Out of the map (far below the last ground): back on the walkable floor nearest that ground.
+  void Recover();
   void MoveBody(const Vector3& delta);
 };

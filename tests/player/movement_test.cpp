@@ -6,6 +6,8 @@
 #include "characters/player/CameraControllerVesmar.h"
 #include "characters/player/FollowPlayerVesmar.h"
 #include "characters/player/ObjectLookAtCameraControllerVesmar.h"
+#include "platform/navigation.h"
+#include "platform/navigation_components.h"
 #include "platform/virtual_camera.h"
 #include "tests/player/player_rig.h"
 
@@ -83,6 +85,40 @@ TEST_F(Walking, WalkingOffALedgeFallsWithoutAirControl) {
   EXPECT_NEAR(drift.x, 0.0f, 1e-3f);
   EXPECT_GT(drift.z, 0.5f);
   EXPECT_LT(Position().y, before.y);
+}
+
+TEST_F(Walking, FallingOutOfTheMapPutsTheBodyBackOnTheFloor) {
+  // Off the floor's edge with nothing below: once 30 m under the last ground the body is put back,
+  // standing, on the walkable floor nearest that ground (or on that ground without a mesh).
+  struct Case {
+    const char* name;
+    bool withMesh;
+  };
+  for (const Case& c : {Case{"nav mesh", true}, Case{"no mesh", false}}) {
+    SCOPED_TRACE(c.name);
+    if (c.withMesh) ASSERT_TRUE(NavMesh::Service().Build(NavInputFromBoxes({{{0, -0.5f, 0}, {}, {40, 0.5f, 40}}})).success);
+    controller->Teleport(Vector3(0, 1.05f, 37.0f));
+    mover->Active(true);
+    mover->ResetMovementSpeed();
+    Frames(2);
+    Walk({0, 1}, 40);
+    ASSERT_TRUE(mover->IsJumping);
+    float lowest = Position().y;
+    for (int i = 0; i < 600 && !(lowest < -20 && !mover->IsJumping); ++i) {
+      Frames(1);
+      lowest = std::min(lowest, Position().y);
+    }
+    EXPECT_LT(lowest, -20.0f);
+    EXPECT_FALSE(mover->IsJumping);
+    EXPECT_NEAR(Position().y, 1.05f, 0.1f);
+    EXPECT_LE(std::abs(Position().z), 40.0f);
+    EXPECT_GT(Position().z, 37.0f);
+    // It stays up: standing on the floor, not falling again.
+    Frames(30);
+    EXPECT_NEAR(Position().y, 1.05f, 0.1f);
+    EXPECT_FALSE(mover->IsJumping);
+    NavMesh::Service().Clear();
+  }
 }
 
 TEST_F(Walking, JumpRisesThenFallsByAStepPerFrame) {

@@ -6,6 +6,7 @@
 
 #include "platform/log.h"
 #include "platform/navigation_components.h"
+#include "platform/physics_components.h"
 #include "platform/scene.h"
 #include "platform/scene_loading.h"
 
@@ -53,5 +54,22 @@ TEST(RealMap, AgentWalksRoundTheWallsBetweenTwoSpawns) {
   }
   EXPECT_LT(glm::distance(walker->transform->Position(), to->Position()), 1.0f)
       << "still " << glm::distance(walker->transform->Position(), to->Position()) << " m away after " << frames << " frames";
+  ResetWorld();
+}
+
+TEST(RealMap, NoJumpOrFlightLeavesAnyMap) {
+  // From the middle of each map, straight out at any height a jump or the jetpack reaches, a wall
+  // stands before the open world.
+  for (int scene = 1; scene < SceneManager::SceneCount(); ++scene) {
+    SCOPED_TRACE(SceneManager::SceneFile(scene));
+    ResetWorld();
+    ASSERT_TRUE(SceneManager::LoadScene(scene));
+    GetWorld().Step(1.0f / 60);
+    for (float height : {4.5f, 12.0f, 30.0f})
+      for (Vector3 out : {Vector3(1, 0, 0), Vector3(-1, 0, 0), Vector3(0, 0, 1), Vector3(0, 0, -1)}) {
+        auto hit = Physics::Raycast(Vector3(0, height, 0), out, 500.0f, ~0u);
+        EXPECT_TRUE(hit.has_value()) << "open at " << height << " m toward (" << out.x << ", " << out.z << ")";
+      }
+  }
   ResetWorld();
 }
