@@ -457,18 +457,22 @@ class MapBuilder:
                     x = side * (hx - thick / 2)
                     self.block("Post", x - 0.35, z - 0.2, x + 0.35, z + 0.2, 0, height + 0.2, post_color, group="Walls")
 
+    def unseen_wall(self, axis, at, a0, a1, y0, thick, height=40.0):
+        """A collider without a picture along `axis` at `at`, from a0 to a1, `height` up from y0.
+        Not static, so not part of the baked mesh."""
+        c = (a0 + a1) / 2
+        center = (c, y0 + height / 2, at) if axis == "x" else (at, y0 + height / 2, c)
+        size = (a1 - a0, height, thick) if axis == "x" else (thick, height, a1 - a0)
+        return self.g["Walls"].add(Obj(self.g["Walls"].unique("Unseen"), position=center, scale=size,
+                                       components=[{"type": "BoxCollider"}], tag=WALL_TAG, layer=LAYER_OBSTACLE,
+                                       static=False))
+
     def unseen_boundary(self, height, thick):
         """Unseen walls on the map's edge from `height` up to well above any jump or jetpack lift:
-        standing on furniture by a fence, a jump could clear it and leave the map. Not static, so not
-        part of the baked mesh."""
+        standing on furniture by a fence, a jump could clear it and leave the map."""
         hx, hz = self.half_x, self.half_z
         for axis, at, a0, a1 in (("x", -hz, -hx, hx), ("x", hz, -hx, hx), ("z", -hx, -hz, hz), ("z", hx, -hz, hz)):
-            inner = at - thick / 2 if at > 0 else at + thick / 2
-            center = ((a0 + a1) / 2, height + 20.0, inner) if axis == "x" else (inner, height + 20.0, (a0 + a1) / 2)
-            size = (a1 - a0, 40.0, thick) if axis == "x" else (thick, 40.0, a1 - a0)
-            self.g["Walls"].add(Obj(self.g["Walls"].unique("BoundaryAbove"), position=center, scale=size,
-                                    components=[{"type": "BoxCollider"}], tag=WALL_TAG, layer=LAYER_OBSTACLE,
-                                    static=False))
+            self.unseen_wall(axis, at - thick / 2 if at > 0 else at + thick / 2, a0, a1, height, thick)
 
     def finish(self):
         def refs(kind):
@@ -1574,6 +1578,8 @@ def build_park():
         m.patch("PondPath", x0, z0, x1, z1, 0, P["path"], thick=0.03)
     # Pond: a rim too tall to step over, water inside.
     m.block("Pond", -26, -18.5, -2, -6.5, 0, 0.6, P["rim"], group="Furniture")
+    # Nobody stands on the water: a player out there was out of every seeker's reach.
+    m.unseen_wall("x", -12.5, -26, -2, 0.6, 12.0)
     m.decor("Water", (-14, 0.62, -12.5), (23.2, 0.04, 11.2), P["water"])
     m.block("Island", -16, -14, -12, -11, 0.6, 1.0, P["grass"])
     m.tree(-14, -12.5, P, 0.7, base=1.0)
@@ -1785,10 +1791,13 @@ def build_harbor():
     CL, CW, CH = 12.0, 2.5, 2.6   # a container's length, width, height
     QZ = -30.0                    # the quay edge; water beyond
     m.floor("Quay", -55, QZ, 55, 40, P["quay"])
-    m.floor("Seabed", -55, -40, 55, QZ, P["water"], top=-1.5)
+    # The sea is scenery: nobody gets over the kerb, and the seabed is not walkable (a player down
+    # there was out of every seeker's reach).
+    m.block("Seabed", -55, -40, 55, QZ, -1.9, -1.5, P["water"], group="Floors", layer=LAYER_DEFAULT, static=False)
     m.decor("Sea", (0, -0.3, (QZ - 40) / 2), (110, 0.04, 40 + QZ), P["water"])
     m.boundary(P["fence"], height=3.5, thick=0.3)
     m.rail("x", QZ + 0.2, -54.7, 54.7, P["line"], height=1.0, thick=0.3)   # quay kerb
+    m.unseen_wall("x", QZ + 0.2, -54.7, 54.7, 1.0, 0.3)
     # Container rows: columns of stacks with aisles between; some stacks two high.
     rng = m.rng
     stacks = []
