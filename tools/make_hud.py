@@ -22,7 +22,7 @@ GUI_DIR = os.path.join(HERE, "..", "resources", "GUI")
 TEMPLATE_DIR = os.path.join(HERE, "..", "resources", "Templates", "GUI")
 BOTTOM_RIGHT, BOTTOM_LEFT, TOP_LEFT, TOP_RIGHT = (1, 0), (0, 0), (0, 1), (1, 1)
 TOP, BOTTOM, CENTRE = (0.5, 1), (0.5, 0), (0.5, 0.5)
-MAX_ALLIES = 6
+MAX_ALLIES = 8  # names listed under the map; the largest NumOfAlly of the catalogue is 7
 # Bars and tracks on the rounded button sprite keep round ends at any length (nine-sliced).
 ROUNDED = {"imageType": 1, "sliceBorder": [24, 24, 24, 24], "pixelsPerUnitMultiplier": 2}
 MAX_SEEKER_AVATARS = 12

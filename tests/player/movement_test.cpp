@@ -96,7 +96,9 @@ TEST_F(Walking, FallingOutOfTheMapPutsTheBodyBackOnTheFloor) {
   };
   for (const Case& c : {Case{"nav mesh", true}, Case{"no mesh", false}}) {
     SCOPED_TRACE(c.name);
-    if (c.withMesh) ASSERT_TRUE(NavMesh::Service().Build(NavInputFromBoxes({{{0, -0.5f, 0}, {}, {40, 0.5f, 40}}})).success);
+    if (c.withMesh) {
+      ASSERT_TRUE(NavMesh::Service().Build(NavInputFromBoxes({{{0, -0.5f, 0}, {}, {40, 0.5f, 40}}})).success);
+    }
     controller->Teleport(Vector3(0, 1.05f, 37.0f));
     mover->Active(true);
     mover->ResetMovementSpeed();
