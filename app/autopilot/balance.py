@@ -2,8 +2,8 @@
 """Balancing report: plays seeded headless matches per map and team and prints, for each, the
 autopilot's win rate and the mean and longest match durations.
 
-  app/autopilot/balance.py BUILD/app/hideout [--matches 100] [--maps 1,3,4] [--teams hider,seeker]
-                           [--jobs 3] [--resources DIR]
+  app/autopilot/balance.py BUILD/app/hideout [--matches 100] [--first-seed 1] [--maps 1,3,4]
+                           [--teams hider,seeker] [--jobs 3] [--resources DIR]
 
 Each match runs in its own process (seed = match number) from a progress file whose first-match
 tutorial is already done, so every match is an ordinary one and a crash costs one match only.
@@ -44,6 +44,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("exe")
     ap.add_argument("--matches", type=int, default=100)
+    ap.add_argument("--first-seed", type=int, default=1)
     ap.add_argument("--maps", default="1,2,3,4,5,6")
     ap.add_argument("--teams", default="hider,seeker")
     ap.add_argument("--jobs", type=int, default=3)
@@ -59,7 +60,7 @@ def main():
                    env=env, capture_output=True, timeout=900)
     maps = [int(m) for m in args.maps.split(",")]
     teams = args.teams.split(",")
-    jobs = [(m, t, s) for m in maps for t in teams for s in range(1, args.matches + 1)]
+    jobs = [(m, t, s) for m in maps for t in teams for s in range(args.first_seed, args.first_seed + args.matches)]
     results = {}
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         futures = {pool.submit(play, args.exe, env, base, workdir, m, t, s): (m, t, s) for m, t, s in jobs}

@@ -107,10 +107,11 @@ void PlayerMoverVesmar::Recover() {
       back = *floor + Vector3(0, heightAboveGround, 0);
   if (characterController) characterController->Teleport(back);
   else transform->SetPosition(back);
+  // Still airborne, just over the floor: it lands as after any jump (sound, refill, animation).
   gravity = 0;
   characterMoveVect = Vector3(0);
   isJetpack = false;
-  IsJumping = false;
+  IsJumping = true;
   char line[160];
   std::snprintf(line, sizeof line, "[Player] fell out of the map at (%.1f, %.1f, %.1f); back at (%.1f, %.1f, %.1f)",
                 lost.x, lost.y, lost.z, back.x, back.y, back.z);

@@ -49,7 +49,8 @@ class PlayerMoverVesmar : public Component {
 
  private:
   void UpdateJump(float dt);
-  // Out of the map (far below the last ground): back on the walkable floor nearest that ground.
+  // Out of the map (far below the last ground): back over the walkable floor nearest that ground,
+  // dropping onto it.
   void Recover();
   void MoveBody(const Vector3& delta);
 };

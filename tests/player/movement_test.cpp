@@ -106,19 +106,18 @@ TEST_F(Walking, FallingOutOfTheMapPutsTheBodyBackOnTheFloor) {
     Walk({0, 1}, 40);
     ASSERT_TRUE(mover->IsJumping);
     float lowest = Position().y;
-    for (int i = 0; i < 600 && !(lowest < -20 && !mover->IsJumping); ++i) {
+    for (int i = 0; i < 600 && !(lowest < -20 && Position().y > 0); ++i) {
       Frames(1);
       lowest = std::min(lowest, Position().y);
     }
     EXPECT_LT(lowest, -20.0f);
-    EXPECT_FALSE(mover->IsJumping);
     EXPECT_NEAR(Position().y, 1.05f, 0.1f);
     EXPECT_LE(std::abs(Position().z), 40.0f);
     EXPECT_GT(Position().z, 37.0f);
-    // It stays up: standing on the floor, not falling again.
+    // It drops onto the floor and stays there, not falling again.
     Frames(30);
     EXPECT_NEAR(Position().y, 1.05f, 0.1f);
-    EXPECT_FALSE(mover->IsJumping);
+    EXPECT_TRUE(controller->IsGrounded());
     NavMesh::Service().Clear();
   }
 }
