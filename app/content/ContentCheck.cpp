@@ -111,6 +111,8 @@ class MapChecker {
     CheckItemPoints("weaponAvailablePositions", map->weaponAvailablePositions, ItemTypeVesmar::Weapon, kWeapons);
     CheckList("missionSpawnPositions", map->missionSpawnPositions, kMissions);
     report.missionPoints = static_cast<int>(map->missionSpawnPositions.size());
+    report.hiderPoints = static_cast<int>(map->hiderAvailablePositions.size());
+    report.seekerPoints = static_cast<int>(map->seekerAvailablePositions.size());
     CheckPlaced();
     CheckReachability();
   }
@@ -287,6 +289,29 @@ void CheckObjectivesFit(const std::vector<MapCheckReport>& reports, const ListMa
   }
 }
 
+void CheckTeamsFit(const std::vector<MapCheckReport>& reports, const ListMapDataVesmar* maps,
+                   std::vector<std::string>& problems) {
+  if (!maps) return;
+  const int count = SceneManager::SceneCount();
+  for (size_t i = 0; i < maps->Datas.size(); ++i) {
+    const MapDataVesmar* m = maps->Datas[i];
+    if (!m || m->SceneId < 1 || m->SceneId >= count) continue;
+    const std::string file = SceneManager::SceneFile(m->SceneId);
+    auto r = std::find_if(reports.begin(), reports.end(), [&](const MapCheckReport& x) { return x.file == file; });
+    if (r == reports.end()) continue;
+    // A Hider match has NumOfAlly Hider bots and NumOfEnemy seekers; a Seeker match the reverse.
+    const int team = std::max(m->NumOfAlly, m->NumOfEnemy);
+    const std::string at = "Data/ListMapData: Datas[" + std::to_string(i) + "] (" + m->ID + ") fields up to " +
+                           std::to_string(team);
+    if (team > r->hiderPoints)
+      problems.push_back(at + " Hider bots but " + file + " has " + std::to_string(r->hiderPoints) +
+                         " Hider start points");
+    if (team > r->seekerPoints)
+      problems.push_back(at + " seekers but " + file + " has " + std::to_string(r->seekerPoints) +
+                         " Seeker start points");
+  }
+}
+
 bool CheckContent(const ContentCheckOptions& options, std::vector<std::string>& lines) {
   std::vector<MapCheckReport> reports;
   bool ok = true;
@@ -313,6 +338,7 @@ bool CheckContent(const ContentCheckOptions& options, std::vector<std::string>& 
     const bool catalogueOk = CheckCatalogue(problems);
     CheckObjectivesFit(reports, DataAssets::Load<ListMapDataVesmar>("Data/ListMapData"),
                        DataAssets::Load<ListMissionDataVesmar>("Data/ListMissionData"), problems);
+    CheckTeamsFit(reports, DataAssets::Load<ListMapDataVesmar>("Data/ListMapData"), problems);
     ResetWorld();
     lines.insert(lines.end(), problems.begin(), problems.end());
     lines.push_back(std::string("catalogue: ") + (catalogueOk && problems.empty() ? "ok" : "PROBLEMS"));

@@ -11,6 +11,8 @@ struct MapCheckReport {
   int polygons = 0;                   // of the baked navigation mesh
   double bakeMilliseconds = 0;
   int missionPoints = 0;              // MapVesmar.missionSpawnPositions
+  int hiderPoints = 0;                // MapVesmar.hiderAvailablePositions
+  int seekerPoints = 0;               // MapVesmar.seekerAvailablePositions
 };
 
 struct ContentCheckOptions {
@@ -27,6 +29,10 @@ MapCheckReport CheckMapScene(int buildIndex);
 // of `maps` whose scene is among `reports`) has mission points.
 void CheckObjectivesFit(const std::vector<MapCheckReport>& reports, const ListMapDataVesmar* maps,
                         const ListMissionDataVesmar* missions, std::vector<std::string>& problems);
+// One line per map record that fields more bots of a team (in either of the player's roles) than
+// its scene (among `reports`) has start points for that team: the extra bots would never appear.
+void CheckTeamsFit(const std::vector<MapCheckReport>& reports, const ListMapDataVesmar* maps,
+                   std::vector<std::string>& problems);
 // Checks every map of the build list (and the catalogue); appends one line per problem and a
 // summary line per map. True when there is no problem.
 bool CheckContent(const ContentCheckOptions& options, std::vector<std::string>& lines);

@@ -115,4 +115,39 @@ TEST(ObjectivesFit, AnObjectiveNeedingMoreObjectsThanANormalMapHasPointsIsReport
     }
   }
 }
+
+TEST(TeamsFit, ATeamLargerThanTheMapsStartPointsIsReportedInEitherRole) {
+  ResetWorld();
+  Resources::SetRoot("resources");
+  const std::string file = SceneManager::SceneFile(1);
+  MapCheckReport report;
+  report.file = file;
+  report.hiderPoints = 6;
+  report.seekerPoints = 5;
+  struct Case {
+    int ally, enemy;
+    std::vector<std::string> expected;
+  };
+  const std::string at = "Data/ListMapData: Datas[0] (Small) fields up to ";
+  const Case cases[] = {
+      {5, 4, {}},
+      {4, 5, {}},
+      {6, 2, {at + "6 seekers but " + file + " has 5 Seeker start points"}},
+      {2, 7, {at + "7 Hider bots but " + file + " has 6 Hider start points",
+              at + "7 seekers but " + file + " has 5 Seeker start points"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.ally) + " + " + std::to_string(c.enemy));
+    MapDataVesmar map;
+    map.ID = "Small";
+    map.SceneId = 1;
+    map.NumOfAlly = c.ally;
+    map.NumOfEnemy = c.enemy;
+    ListMapDataVesmar maps;
+    maps.Datas = {&map};
+    std::vector<std::string> problems;
+    CheckTeamsFit({report}, &maps, problems);
+    EXPECT_EQ(problems, c.expected);
+  }
+}
 }  // namespace
