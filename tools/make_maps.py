@@ -24,6 +24,8 @@ TEMPLATES_DIR = os.path.join(ROOT, "resources", "Templates")
 LAYER_DEFAULT = 0
 LAYER_OBSTACLE = 8
 LAYER_ITEM = 9
+# Unseen walls: bodies collide with every layer, but no shot, attack or sight ray asks for this one.
+LAYER_BOUNDARY = 11
 
 POINT_LIFT = 0.1        # points stand this far above their floor
 DOORWAY_WIDTH = 2.0     # doorways that carry a door
@@ -458,14 +460,14 @@ class MapBuilder:
                     self.block("Post", x - 0.35, z - 0.2, x + 0.35, z + 0.2, 0, height + 0.2, post_color, group="Walls")
 
     def unseen_wall(self, axis, at, a0, a1, y0, thick, height=40.0):
-        """A collider without a picture along `axis` at `at`, from a0 to a1, `height` up from y0.
-        Not static, so not part of the baked mesh."""
+        """A collider without a picture along `axis` at `at`, from a0 to a1, `height` up from y0: it
+        stops bodies, not shots or sight (no wall tag, a layer of its own). Not static, so not part
+        of the baked mesh."""
         c = (a0 + a1) / 2
         center = (c, y0 + height / 2, at) if axis == "x" else (at, y0 + height / 2, c)
         size = (a1 - a0, height, thick) if axis == "x" else (thick, height, a1 - a0)
         return self.g["Walls"].add(Obj(self.g["Walls"].unique("Unseen"), position=center, scale=size,
-                                       components=[{"type": "BoxCollider"}], tag=WALL_TAG, layer=LAYER_OBSTACLE,
-                                       static=False))
+                                       components=[{"type": "BoxCollider"}], layer=LAYER_BOUNDARY, static=False))
 
     def unseen_boundary(self, height, thick):
         """Unseen walls on the map's edge from `height` up to well above any jump or jetpack lift:

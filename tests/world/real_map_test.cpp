@@ -6,6 +6,7 @@
 
 #include "platform/log.h"
 #include "platform/navigation_components.h"
+#include "match/vocabulary/Vocabulary.h"
 #include "platform/physics_components.h"
 #include "platform/scene.h"
 #include "platform/scene_loading.h"
@@ -65,10 +66,19 @@ TEST(RealMap, NoJumpOrFlightLeavesAnyMap) {
     ResetWorld();
     ASSERT_TRUE(SceneManager::LoadScene(scene));
     GetWorld().Step(1.0f / 60);
+    // What guns, attacks and sight look through: those walls stop bodies, not shots.
+    const uint32_t shots = LayerMaskOf(LayerConstantsVesmar::DEFAULT) | LayerMaskOf(LayerConstantsVesmar::OBSTACLE_LAYER) |
+                           LayerMaskOf(LayerConstantsVesmar::SEEKER_LAYER) | LayerMaskOf(LayerConstantsVesmar::HIDER_LAYER);
     for (float height : {4.5f, 12.0f, 30.0f})
       for (Vector3 out : {Vector3(1, 0, 0), Vector3(-1, 0, 0), Vector3(0, 0, 1), Vector3(0, 0, -1)}) {
         auto hit = Physics::Raycast(Vector3(0, height, 0), out, 500.0f, ~0u);
         EXPECT_TRUE(hit.has_value()) << "open at " << height << " m toward (" << out.x << ", " << out.z << ")";
+        if (height == 30.0f)
+          EXPECT_FALSE(Physics::Raycast(Vector3(0, height, 0), out, 500.0f, shots).has_value())
+              << "a shot toward (" << out.x << ", " << out.z << ") stops at " << height << " m";
+        // Bullets stop at what is tagged a wall; these are not.
+        if (hit && height == 30.0f && hit->collider)
+          EXPECT_FALSE(hit->collider->gameObject->CompareTag(TagNamesVesmar::Wall)) << hit->collider->gameObject->name;
       }
   }
   ResetWorld();
