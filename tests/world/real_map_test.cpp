@@ -73,12 +73,13 @@ TEST(RealMap, NoJumpOrFlightLeavesAnyMap) {
       for (Vector3 out : {Vector3(1, 0, 0), Vector3(-1, 0, 0), Vector3(0, 0, 1), Vector3(0, 0, -1)}) {
         auto hit = Physics::Raycast(Vector3(0, height, 0), out, 500.0f, ~0u);
         EXPECT_TRUE(hit.has_value()) << "open at " << height << " m toward (" << out.x << ", " << out.z << ")";
-        if (height == 30.0f)
-          EXPECT_FALSE(Physics::Raycast(Vector3(0, height, 0), out, 500.0f, shots).has_value())
-              << "a shot toward (" << out.x << ", " << out.z << ") stops at " << height << " m";
+        if (height != 30.0f) continue;
+        EXPECT_FALSE(Physics::Raycast(Vector3(0, height, 0), out, 500.0f, shots).has_value())
+            << "a shot toward (" << out.x << ", " << out.z << ") stops at " << height << " m";
         // Bullets stop at what is tagged a wall; these are not.
-        if (hit && height == 30.0f && hit->collider)
+        if (hit && hit->collider) {
           EXPECT_FALSE(hit->collider->gameObject->CompareTag(TagNamesVesmar::Wall)) << hit->collider->gameObject->name;
+        }
       }
   }
   ResetWorld();
