@@ -260,23 +260,27 @@ MapCheckReport CheckMapScene(int buildIndex) {
   return report;
 }
 
+// The report of the scene a map record names; null when the record names no scene that was
+// checked (a wrong SceneId is the catalogue check's to report).
+static const MapCheckReport* ReportOf(const std::vector<MapCheckReport>& reports, const MapDataVesmar* m) {
+  if (!m || m->SceneId < 1 || m->SceneId >= SceneManager::SceneCount()) return nullptr;
+  const std::string file = SceneManager::SceneFile(m->SceneId);
+  auto r = std::find_if(reports.begin(), reports.end(), [&](const MapCheckReport& x) { return x.file == file; });
+  return r == reports.end() ? nullptr : &*r;
+}
+
 // The objects of an objective need distinct points.
 void CheckObjectivesFit(const std::vector<MapCheckReport>& reports, const ListMapDataVesmar* maps,
                         const ListMissionDataVesmar* missions, std::vector<std::string>& problems) {
   if (!maps) return;  // the catalogue check reports a missing list
-  const int count = SceneManager::SceneCount();
   int fewestPoints = 1 << 30;
   std::string fewestMap;
-  for (size_t i = 0; i < maps->Datas.size(); ++i) {
-    const MapDataVesmar* m = maps->Datas[i];
-    if (!m) continue;
-    if (m->SceneId < 1 || m->SceneId >= count) continue;  // the catalogue check reports it
-    const std::string file = SceneManager::SceneFile(m->SceneId);
-    auto r = std::find_if(reports.begin(), reports.end(), [&](const MapCheckReport& x) { return x.file == file; });
-    if (r == reports.end() || m->PlayMode != GameplayModeNextbot::Normal) continue;
+  for (const MapDataVesmar* m : maps->Datas) {
+    const MapCheckReport* r = ReportOf(reports, m);
+    if (!r || m->PlayMode != GameplayModeNextbot::Normal) continue;
     if (r->missionPoints < fewestPoints) {
       fewestPoints = r->missionPoints;
-      fewestMap = file;
+      fewestMap = r->file;
     }
   }
   if (!missions || fewestMap.empty()) return;
@@ -292,13 +296,11 @@ void CheckObjectivesFit(const std::vector<MapCheckReport>& reports, const ListMa
 void CheckTeamsFit(const std::vector<MapCheckReport>& reports, const ListMapDataVesmar* maps,
                    std::vector<std::string>& problems) {
   if (!maps) return;
-  const int count = SceneManager::SceneCount();
   for (size_t i = 0; i < maps->Datas.size(); ++i) {
     const MapDataVesmar* m = maps->Datas[i];
-    if (!m || m->SceneId < 1 || m->SceneId >= count) continue;
-    const std::string file = SceneManager::SceneFile(m->SceneId);
-    auto r = std::find_if(reports.begin(), reports.end(), [&](const MapCheckReport& x) { return x.file == file; });
-    if (r == reports.end()) continue;
+    const MapCheckReport* r = ReportOf(reports, m);
+    if (!r) continue;
+    const std::string& file = r->file;
     // A Hider match has NumOfAlly Hider bots and NumOfEnemy seekers; a Seeker match the reverse.
     const int team = std::max(m->NumOfAlly, m->NumOfEnemy);
     const std::string at = "Data/ListMapData: Datas[" + std::to_string(i) + "] (" + m->ID + ") fields up to " +

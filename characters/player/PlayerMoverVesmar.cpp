@@ -101,12 +101,10 @@ void PlayerMoverVesmar::Jump() {
 
 void PlayerMoverVesmar::Recover() {
   Vector3 lost = transform->Position();
-  Vector3 back = lastGroundPosition;
-  if (NavMesh::HasMesh())
-    if (std::optional<Vector3> floor = NavMesh::SamplePosition(lastGroundPosition, kRecoverSearch))
-      back = *floor + Vector3(0, heightAboveGround, 0);
-  if (characterController) characterController->Teleport(back);
-  else transform->SetPosition(back);
+  // Without a mesh (or none near), the last ground itself.
+  std::optional<Vector3> floor = NavMesh::SamplePosition(lastGroundPosition, kRecoverSearch);
+  Vector3 back = floor ? *floor + Vector3(0, heightAboveGround, 0) : lastGroundPosition;
+  characterController->Teleport(back);  // Update runs only with an enabled controller
   // Still airborne, just over the floor: it lands as after any jump (sound, refill, animation).
   gravity = 0;
   characterMoveVect = Vector3(0);

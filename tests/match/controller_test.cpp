@@ -168,9 +168,7 @@ class TutorialFlag : public MatchTest, public ::testing::WithParamInterface<Tuto
 
 TEST_P(TutorialFlag, AFinishRequestEndsTheTutorial) {
   const TutorialCase& c = GetParam();
-  auto* store = GetWorld().CreateObject("Store")->AddComponent<DataManagerVesmar>();
-  store->SetEnabled(false);
-  store->SetIsTutorial(true);
+  auto* store = MakeStore(true);
   if (c.playing) controller->StartPlay();
   controller->checkMission = c.checkMission;
   controller->FinishGame(TeamNextBot::Hider, c.killAll);
@@ -198,9 +196,7 @@ class OfferTimer : public MatchTest, public ::testing::WithParamInterface<OfferC
 
 TEST_P(OfferTimer, OpensEveryIntervalUnlessRuledOut) {
   const OfferCase& c = GetParam();
-  auto* store = GetWorld().CreateObject("Store")->AddComponent<DataManagerVesmar>();
-  store->SetEnabled(false);
-  store->SetIsTutorial(c.tutorial);
+  MakeStore(c.tutorial);
   auto* remote = GetWorld().CreateObject("Remote")->AddComponent<RemoteConfigManager>();
   remote->RemoteData.assign(4, RemoteConfigData{});
   remote->RemoteData[1] = RemoteConfigData{"popup_interval", RemoteConfigDataType::Float, c.interval};

@@ -70,6 +70,17 @@ class MatchFlow : public ::testing::Test {
     GamePlayControllerVesmar* c = GamePlayControllerVesmar::Ins();
     return c && c->CurrentMap() && c->CurrentMapData() == map && c->CurrentMap()->gameObject->SceneIndex() == map->SceneId;
   }
+  // Once start-up has shown the background map, the tutorial done: a match on map position 3.
+  void LoadMatch(MapDataVesmar*& map) {
+    GamePlayControllerVesmar* match = GamePlayControllerVesmar::Ins();
+    DataManagerVesmar* store = DataManagerVesmar::Ins();
+    ASSERT_TRUE(match && store);
+    ASSERT_TRUE(Until([&] { return store->IsDataLoaded; }, 30));
+    store->SetIsTutorial(false);
+    map = store->GetListMapData()->Datas[2];
+    ASSERT_TRUE(Until([&] { return MapOpen(store->GetListMapData()->Datas[1]); }, 30));
+    match->LoadLevel(map, false, false);
+  }
   std::vector<std::string> errors;
 };
 
@@ -142,14 +153,9 @@ TEST_F(MatchFlow, FromStartUpThroughAWonMatchBackHome) {
 }
 
 TEST_F(MatchFlow, ALostMatchRevivesOnceThenRespawnsTheSameMap) {
+  MapDataVesmar* map = nullptr;
+  ASSERT_NO_FATAL_FAILURE(LoadMatch(map));
   GamePlayControllerVesmar* match = GamePlayControllerVesmar::Ins();
-  DataManagerVesmar* store = DataManagerVesmar::Ins();
-  ASSERT_TRUE(match && store);
-  ASSERT_TRUE(Until([&] { return store->IsDataLoaded; }, 30));
-  store->SetIsTutorial(false);
-  MapDataVesmar* map = store->GetListMapData()->Datas[2];
-  ASSERT_TRUE(Until([&] { return MapOpen(store->GetListMapData()->Datas[1]); }, 30));
-  match->LoadLevel(map, false, false);
   ASSERT_TRUE(Until([&] { return match->IsPlaying(); }, 60));
 
   // The player's death: the other team wins at once.
@@ -178,14 +184,10 @@ TEST_F(MatchFlow, ALostMatchRevivesOnceThenRespawnsTheSameMap) {
 }
 
 TEST_F(MatchFlow, ASeekerMatchIsWonWhenEveryHiderIsGone) {
+  MapDataVesmar* map = nullptr;
+  ASSERT_NO_FATAL_FAILURE(LoadMatch(map));
   GamePlayControllerVesmar* match = GamePlayControllerVesmar::Ins();
   DataManagerVesmar* store = DataManagerVesmar::Ins();
-  ASSERT_TRUE(match && store);
-  ASSERT_TRUE(Until([&] { return store->IsDataLoaded; }, 30));
-  store->SetIsTutorial(false);
-  MapDataVesmar* map = store->GetListMapData()->Datas[2];
-  ASSERT_TRUE(Until([&] { return MapOpen(store->GetListMapData()->Datas[1]); }, 30));
-  match->LoadLevel(map, false, false);
   // The team picker turns the Hider match it was given into a Seeker one before the reveal ends.
   ASSERT_TRUE(Until([&] { return IsOpen("ShowRoleGUI"); }, 60));
   match->ChooseSeekerRole(store->GetRandomSeekerCharacterData(GameModeNextBot::Normal), GameModeNextBot::Normal);

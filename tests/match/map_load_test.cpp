@@ -91,9 +91,7 @@ class MapMissionCounting : public MapLoading, public ::testing::WithParamInterfa
 
 TEST_P(MapMissionCounting, TheClockCountsSurviveUpToTheLastSecondAndOnlyTheFirstOfAType) {
   const MissionCountCase& c = GetParam();
-  auto* store = GetWorld().CreateObject("Store")->AddComponent<DataManagerVesmar>();
-  store->SetEnabled(false);
-  store->SetIsTutorial(false);
+  auto* store = MakeStore(false);
   a.Missions = {{MapMissionTypeVesmar::Survive, CountTypeVesmar::Multi, 3},
                 {MapMissionTypeVesmar::Survive, CountTypeVesmar::Multi, 1},
                 {MapMissionTypeVesmar::Kill, CountTypeVesmar::Multi, 5}};

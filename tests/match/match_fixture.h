@@ -16,6 +16,7 @@
 #include "platform/random.h"
 #include "progression/data/MapDataVesmar.h"
 #include "progression/data/MissionDataVesmar.h"
+#include "progression/store/DataManagerVesmar.h"
 #include "screens/framework/BaseGUI.h"
 #include "screens/framework/GUIController.h"
 #include "runtime/common/PoolObjects.h"
@@ -101,6 +102,14 @@ class MatchTest : public WorldTest {
   void TearDown() override {
     SetPreferences(nullptr);
     WorldTest::TearDown();
+  }
+
+  // The progress store, without its catalogue load (not needed here).
+  DataManagerVesmar* MakeStore(bool tutorial) {
+    auto* store = GetWorld().CreateObject("Store")->AddComponent<DataManagerVesmar>();
+    store->SetEnabled(false);
+    store->SetIsTutorial(tutorial);
+    return store;
   }
 
   // A map object with `hiders` and `seekers` spawn points in a row along x.

@@ -19,10 +19,7 @@ class RosterCreation : public MatchTest, public ::testing::WithParamInterface<Cr
 
 TEST_P(RosterCreation, CountsIndicesPointsAndLists) {
   const CreationCase& c = GetParam();
-  GameObject* storeObject = GetWorld().CreateObject("Store");
-  auto* store = storeObject->AddComponent<DataManagerVesmar>();
-  store->SetEnabled(false);  // its catalogue load is not needed here
-  store->SetIsTutorial(c.tutorial);
+  MakeStore(c.tutorial);
 
   MapVesmar* map = MakeMap(c.hiderPoints, c.seekerPoints);
   MapDataVesmar data;
@@ -79,9 +76,7 @@ class BossPlacement : public MatchTest, public ::testing::WithParamInterface<Bos
 
 TEST_P(BossPlacement, TheBossTakesOneSeekerPlaceInHiderMatches) {
   const BossCase& c = GetParam();
-  auto* store = GetWorld().CreateObject("Store")->AddComponent<DataManagerVesmar>();
-  store->SetEnabled(false);
-  store->SetIsTutorial(c.tutorial);
+  MakeStore(c.tutorial);
   MapVesmar* map = MakeMap(6, 6);
   CharacterDataVesmar boss;
   MapDataVesmar data;

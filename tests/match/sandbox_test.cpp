@@ -10,9 +10,7 @@ class Sandbox : public MatchTest {
  protected:
   void SetUp() override {
     MatchTest::SetUp();
-    store = GetWorld().CreateObject("Store")->AddComponent<DataManagerVesmar>();
-    store->SetEnabled(false);
-    store->SetIsTutorial(false);
+    store = MakeStore(false);
     store->SetSandboxTutorialStep(2);
     controller->curGameplayMode = GameplayModeNextbot::Sandbox;
     controller->StartPlay();
