@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the in-match screen resources/GUI/GamePlayGUI.json and its arrow widget template
-resources/Templates/GUI/TargetArrow.json, with the building blocks of make_screens.py.
+resources/Templates/GUI/TargetArrow.json, with the building blocks of tools/screens/ui.py.
 
 Layout (1280x720 reference, scaled by height, so 4:3 to 21:9 only changes the width): the map in
 the top-left corner with the allies' names under it; team bar, clock and objective at the top
@@ -13,7 +13,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-import make_screens as ms  # noqa: E402  (the shared building blocks of the screen templates)
+from screens import ui as ms  # noqa: E402  (the shared building blocks of the screen templates)
 node, rect, img, label, text_node, stretch, darker = ms.node, ms.rect, ms.img, ms.label, ms.text_node, ms.stretch, ms.darker
 TEXT, GOLD, GREEN, RED, BLUE, PURPLE, ORANGE, SLATE, PANEL, PANEL_EDGE, INSET = (
     ms.TEXT, ms.GOLD, ms.GREEN, ms.RED, ms.BLUE, ms.PURPLE, ms.ORANGE, ms.SLATE, ms.PANEL, ms.PANEL_EDGE, ms.INSET)

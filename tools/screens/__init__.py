@@ -1,0 +1,1 @@
+"""Screen template builders, one module per screen family; each module has a SCREENS table."""
