@@ -41,6 +41,10 @@ class Collider : public Component {
   ColliderId id;
   PhysicsPose lastPose;
   int lastLayer = -1;
+  // AttachedRigidbody as found at a structure version (looked up again once that moves).
+  mutable Rigidbody* attachedBody = nullptr;
+  mutable uint64_t attachedVersion = 0;
+  mutable bool attachedKnown = false;
 };
 
 class BoxCollider : public Collider {

@@ -24,6 +24,7 @@
 //              object also stops the timed sequences of its components.
 //   destroyed: OnDestroy() once, at the end of the frame in which Destroy() was called.
 //   OnApplicationPause(bool) when the app is paused or resumed.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -105,18 +106,26 @@ class Transform {
   int SiblingIndex() const;
   Transform* Root();
   bool IsChildOf(const Transform* other) const;
+  // Changes whenever an object joins or leaves the tree below this transform, so a component
+  // can keep what it found among its descendants until this moves.
+  uint64_t HierarchyVersion() const { return hierarchyVersion; }
+  // Changes whenever any object is re-parented or any component is added or torn down, so a
+  // component can keep what it found among its ancestors until this moves.
+  static uint64_t StructureVersion();
 
  private:
   friend class GameObject;
   friend class engine::WorldImpl;
   void MarkDirty();
   void UpdateWorld() const;
+  void TouchHierarchy();
 
   Vector3 localPosition{0, 0, 0};
   Quaternion localRotation{1, 0, 0, 0};
   Vector3 localScale{1, 1, 1};
   Transform* parent = nullptr;
   std::vector<Transform*> children;
+  uint64_t hierarchyVersion = 0;
   mutable bool dirty = true;
   mutable float world[16];
   mutable Quaternion worldRotation{1, 0, 0, 0};
@@ -173,6 +182,7 @@ class Component {
   bool started = false;
   bool liveEnabled = false;  // OnEnable has run without a matching OnDisable
   bool destroyed = false;
+  size_t liveSlot = 0;  // index in the world's enabled list while liveEnabled
 };
 
 class GameObject {

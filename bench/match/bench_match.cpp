@@ -1,8 +1,11 @@
 // Cost of one nearest-opponent refresh of the roster (every seeker against every hider and back),
 // with N characters per team, on the worker pool (one job per character, or one job over all of
-// them) and as a plain loop on the main thread. Ratios to the loop are printed at the end.
+// them), as a plain loop on the main thread, and by size (the form the game uses: the loop below
+// a threshold, the batched job above it). Ratios are printed at the end; "by size/best" near 1 at
+// every size shows the threshold is where the two forms cross.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -45,12 +48,14 @@ void Refresh(benchmark::State& state, Search jobs) {
 void BM_RefreshJobPerCharacter(benchmark::State& state) { Refresh(state, Search::JobPerCharacter); }
 void BM_RefreshBatchedJob(benchmark::State& state) { Refresh(state, Search::BatchedJob); }
 void BM_RefreshMainThreadLoop(benchmark::State& state) { Refresh(state, Search::MainThread); }
+void BM_RefreshBySize(benchmark::State& state) { Refresh(state, Search::BySize); }
 
-BENCHMARK(BM_RefreshJobPerCharacter)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RefreshBatchedJob)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RefreshMainThreadLoop)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RefreshJobPerCharacter)->Arg(10)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RefreshBatchedJob)->Arg(10)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RefreshMainThreadLoop)->Arg(10)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RefreshBySize)->Arg(10)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-const char* const FORMS[] = {"JobPerCharacter", "BatchedJob", "MainThreadLoop"};
+const char* const FORMS[] = {"JobPerCharacter", "BatchedJob", "MainThreadLoop", "BySize"};
 
 // Collects the per-refresh times so the two forms can be compared side by side.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -61,7 +66,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
       const std::string name = r.benchmark_name();
       int form = 0;
-      while (form < 3 && name.find(FORMS[form]) == std::string::npos) ++form;
+      while (form < 4 && name.find(FORMS[form]) == std::string::npos) ++form;
       int n = std::stoi(name.substr(name.find('/') + 1));
       g_usPerRefresh[{form, n}] = r.GetAdjustedRealTime();  // the unit is microseconds
     }
@@ -76,18 +81,19 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   std::printf("\nOne nearest-opponent refresh (both teams), workers: %d\n", Jobs().WorkerCount());
-  std::printf("%9s %20s %20s %20s %12s %12s\n", "per team", "job per character us", "one batched job us",
-              "main-thread loop us", "per-char/loop", "batched/loop");
-  for (int n : {10, 100, 1000}) {
-    double t[3] = {0, 0, 0};
+  std::printf("%9s %20s %20s %20s %14s %12s %12s %12s\n", "per team", "job per character us", "one batched job us",
+              "main-thread loop us", "by size us", "per-char/loop", "batched/loop", "by size/best");
+  for (int n : {10, 100, 300, 1000}) {
+    double t[4] = {0, 0, 0, 0};
     bool all = true;
-    for (int f = 0; f < 3; ++f) {
+    for (int f = 0; f < 4; ++f) {
       auto it = g_usPerRefresh.find({f, n});
       if (it == g_usPerRefresh.end()) all = false;
       else t[f] = it->second;
     }
     if (!all) continue;
-    std::printf("%9d %20.1f %20.1f %20.1f %12.1f %12.1f\n", n, t[0], t[1], t[2], t[0] / t[2], t[1] / t[2]);
+    std::printf("%9d %20.1f %20.1f %20.1f %14.1f %12.1f %12.1f %12.2f\n", n, t[0], t[1], t[2], t[3], t[0] / t[2],
+                t[1] / t[2], t[3] / std::min(t[1], t[2]));
   }
   return 0;
 }

@@ -46,6 +46,9 @@ struct AnimatorRuntime {
   std::unordered_map<std::string, PartBinding> bindings;  // rest poses by part name
   std::vector<PartBinding*> parts;                        // by set part index
   std::vector<PartPose> pose;                             // scratch
+  // Whether the part transforms were looked up for this set, and at which tree version.
+  bool bound = false;
+  uint64_t boundVersion = 0;
 
   const Clip& CurrentClip() const { return set->states[state].variants[variant]; }
 };
@@ -241,6 +244,7 @@ bool Animator::SetAnimationSet(const std::string& path) {
   rt.set = std::move(next);
   rt.parts.clear();
   for (const std::string& name : rt.set->parts) rt.parts.push_back(&rt.bindings[name]);
+  rt.bound = false;
   Enter(rt, *this, target, true);
   return true;
 }
@@ -309,20 +313,24 @@ void Animator::Update() {
     if (target >= 0) Enter(rt, *this, target, true);
   }
 
-  // Pose the parts.
+  // Pose the parts; they are looked up again only when the tree below has changed.
   const auto& set = *rt.set;
-  std::unordered_map<std::string, Transform*> found;
-  for (const std::string& name : set.parts) found[name] = nullptr;
-  engine::FindParts(transform, found);
-  for (size_t i = 0; i < set.parts.size(); ++i) {
-    engine::PartBinding& b = *rt.parts[i];
-    Transform* t = found[set.parts[i]];
-    if (t != b.transform) {
-      if (t)
-        engine::Capture(b, t);
-      else
-        b.transform = nullptr;
+  if (!rt.bound || rt.boundVersion != transform->HierarchyVersion()) {
+    std::unordered_map<std::string, Transform*> found;
+    for (const std::string& name : set.parts) found[name] = nullptr;
+    engine::FindParts(transform, found);
+    for (size_t i = 0; i < set.parts.size(); ++i) {
+      engine::PartBinding& b = *rt.parts[i];
+      Transform* t = found[set.parts[i]];
+      if (t != b.transform) {
+        if (t)
+          engine::Capture(b, t);
+        else
+          b.transform = nullptr;
+      }
     }
+    rt.bound = true;
+    rt.boundVersion = transform->HierarchyVersion();
   }
   engine::EvaluateClip(set, rt.CurrentClip(), rt.elapsed, rt.pose);
   if (rt.blendElapsed < rt.blendDuration) {

@@ -35,18 +35,23 @@ class ThreadPoolJobs final : public IJobSystem {
     for (auto& t : threads) t.join();
   }
 
+  // A job of one batch (or with no workers) is left for Complete to run on the caller's thread:
+  // waking a worker costs more than such a batch. Larger jobs wake one worker per batch beyond
+  // the caller's own, at most every worker.
   JobHandle Schedule(int count, int batchSize, std::function<void(int)> execute) override {
     auto job = std::make_shared<Job>();
     job->id = ++nextId;
     job->count = std::max(0, count);
     job->batch = std::max(1, batchSize);
     job->execute = std::move(execute);
+    const int batches = (job->count + job->batch - 1) / job->batch;
+    const int helpers = std::min(batches - 1, static_cast<int>(threads.size()));
     {
       std::lock_guard lock(mutex);
       jobs[job->id] = job;
-      queue.push_back(job);
+      if (helpers > 0) queue.push_back(job);
     }
-    wake.notify_all();
+    for (int i = 0; i < helpers; ++i) wake.notify_one();
     return {job->id};
   }
 

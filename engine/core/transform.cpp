@@ -160,15 +160,31 @@ const float* Transform::LocalToWorld() const {
   return world;
 }
 
+namespace engine {
+uint64_t g_structureVersion = 0;
+}
+
+uint64_t Transform::StructureVersion() { return engine::g_structureVersion; }
+
+// The tree changed below this transform and every ancestor; also a structure change.
+void Transform::TouchHierarchy() {
+  const uint64_t version = ++engine::g_structureVersion;
+  for (Transform* t = this; t; t = t->parent) t->hierarchyVersion = version;
+}
+
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (newParent == parent || newParent == this) return;
   if (newParent && newParent->IsChildOf(this)) return;  // would make a cycle
   Vector3 wp = Position();
   Quaternion wr = Rotation();
   Vector3 ws = LossyScale();
-  if (parent) std::erase(parent->children, this);
+  if (parent) {
+    std::erase(parent->children, this);
+    parent->TouchHierarchy();
+  }
   parent = newParent;
   if (parent) parent->children.push_back(this);
+  TouchHierarchy();
   if (worldPositionStays) {
     Vector3 ps = parent ? parent->LossyScale() : Vector3(1);
     localScale = Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,

@@ -117,6 +117,7 @@ class WorldImpl final : public World {
     Collect();
     objects.clear();
     live.clear();
+    holes = 0;
     startQueue.clear();
     sequences.clear();  // frames of sequences still waiting are destroyed here
     waitFrames.clear();
@@ -146,7 +147,7 @@ class WorldImpl final : public World {
 
   void Enable(Component* c) {
     c->liveEnabled = true;
-    liveIndex[c] = live.size();
+    c->liveSlot = live.size();
     live.push_back(c);
     if (!c->started) startQueue.push_back(c);
     c->OnEnable();
@@ -155,11 +156,9 @@ class WorldImpl final : public World {
   void Disable(Component* c) {
     if (!c->liveEnabled) return;
     c->liveEnabled = false;
-    auto it = liveIndex.find(c);
-    if (it != liveIndex.end()) {
-      live[it->second] = nullptr;
-      liveIndex.erase(it);
-      needsCompact = true;
+    if (c->liveSlot < live.size() && live[c->liveSlot] == c) {
+      live[c->liveSlot] = nullptr;
+      ++holes;
     }
     c->OnDisable();
   }
@@ -319,6 +318,7 @@ class WorldImpl final : public World {
     auto kids = go->transform->Children();
     for (Transform* t : kids) TearDown(t->gameObject);
     for (auto& hook : DestroyedHooks()) hook(go);
+    go->transform->TouchHierarchy();
     for (auto& c : go->components) {
       Disable(c.get());
       if (!c->destroyed) {
@@ -351,11 +351,18 @@ class WorldImpl final : public World {
     Collect();
   }
 
+  // Closes the holes left by disabled components once they are a fair share of the list (the
+  // frame loops skip holes, so waiting changes nothing but the cost); order is kept.
   void Compact() {
-    if (!needsCompact) return;
-    std::erase(live, nullptr);
-    for (size_t i = 0; i < live.size(); ++i) liveIndex[live[i]] = i;
-    needsCompact = false;
+    if (holes == 0 || holes * 8 < live.size()) return;
+    size_t kept = 0;
+    for (Component* c : live)
+      if (c) {
+        c->liveSlot = kept;
+        live[kept++] = c;
+      }
+    live.resize(kept);
+    holes = 0;
   }
 
   void SetScene(GameObject* go, int scene) {
@@ -371,8 +378,7 @@ class WorldImpl final : public World {
   std::vector<std::unique_ptr<GameObject>> objects;
   std::vector<GameObject*> pendingDestroy;
   std::vector<Component*> live;
-  std::unordered_map<Component*, size_t> liveIndex;
-  bool needsCompact = false;
+  size_t holes = 0;  // null entries of `live`
   std::vector<Component*> startQueue;
   std::vector<std::unique_ptr<SequenceEntry>> sequences;
   std::unordered_map<void*, long> waitFrames;
@@ -493,6 +499,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   c->gameObject = this;
   c->transform = transform;
   components.push_back(std::move(component));
+  transform->TouchHierarchy();
   static_cast<engine::WorldImpl*>(world)->OnAttached(this, c);
 }
 

@@ -144,7 +144,15 @@ void Collider::SetTrigger(bool value) {
   if (id.IsValid()) PhysicsScene::Get().World().SetTrigger(id, value);
 }
 
-Rigidbody* Collider::AttachedRigidbody() const { return GetComponentInParent<Rigidbody>(); }
+Rigidbody* Collider::AttachedRigidbody() const {
+  const uint64_t version = Transform::StructureVersion();
+  if (!attachedKnown || attachedVersion != version) {
+    attachedBody = GetComponentInParent<Rigidbody>();
+    attachedVersion = version;
+    attachedKnown = true;
+  }
+  return attachedBody;
+}
 
 void Collider::SyncNow() { PhysicsScene::Get().Push(this); }
 

@@ -205,7 +205,9 @@ std::vector<CharacterVesmar*> GameCharactersControllerVesmar::GetNearPlayerOppon
   job.output = flags;
   job.curPos = playerTrans->Position();
   job.checkRange = ConstantsVesmar::ARROW_TARGET_RANGE;
-  if (distanceSearch == DistanceSearch::MainThread) job.Execute();
+  const bool inline_ = distanceSearch == DistanceSearch::MainThread ||
+                      (distanceSearch == DistanceSearch::BySize && pos.size() < INLINE_SEARCH_CHECKS);
+  if (inline_) job.Execute();
   else job.Run();
   for (size_t i = 0; i < opponents.size(); ++i)
     if (flags[i] == 1) out.push_back(opponents[i]);

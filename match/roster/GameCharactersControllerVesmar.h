@@ -78,12 +78,16 @@ class GameCharactersControllerVesmar : public Component {
     JobPerCharacter,  // one job per character on the worker pool, each waited for at once
     BatchedJob,       // one job whose indices are the characters, waited for at once
     MainThread,       // a plain loop on the calling thread
+    BySize,           // the main-thread loop for small searches, the batched job for large ones
   };
   void SetDistanceSearch(DistanceSearch search) { distanceSearch = search; }
 
   // Nearest-index of every `from` point among `to` (ties keep the earliest).
   static void NearestIndices(DistanceSearch search, const std::vector<Vector3>& from, const std::vector<Vector3>& to,
                              std::vector<int32_t>& out);
+  // Distance checks (from x to) below which BySize stays on the calling thread: waking workers
+  // costs more than this many checks (bench_match measures where the batched job starts to win).
+  static constexpr size_t INLINE_SEARCH_CHECKS = 262144;
 
   static constexpr int MIN_SEEKERS_ON_PLAYER = 3;
   static constexpr int FAKE_BOT_INDEX = 99;
@@ -93,5 +97,5 @@ class GameCharactersControllerVesmar : public Component {
  private:
   void KeepSeekersOnPlayer(int n);
   CharacterDataVesmar* ModelData();
-  DistanceSearch distanceSearch = DistanceSearch::BatchedJob;
+  DistanceSearch distanceSearch = DistanceSearch::BySize;
 };

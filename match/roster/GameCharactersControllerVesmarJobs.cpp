@@ -1,4 +1,5 @@
 // The roster's distance kernel, kept apart so a benchmark can link it without the game.
+#include <algorithm>
 #include <span>
 
 #include "characters/bots/BotJobVesmar.h"
@@ -6,8 +7,10 @@
 #include "platform/jobs.h"
 
 namespace {
-// Characters handed to one worker at a time in the batched form.
-constexpr int SEARCH_BATCH = 8;
+// Distance checks handed to one worker at a time in the batched form (at least 8 characters):
+// a batch must outweigh the wake-up of the worker that runs it.
+constexpr size_t CHECKS_PER_BATCH = 32768;
+constexpr size_t MIN_BATCH = 8;
 
 BotJobVesmar Job(const std::vector<Vector3>& to, const Vector3& from, int32_t* slot) {
   BotJobVesmar job;
@@ -21,7 +24,10 @@ BotJobVesmar Job(const std::vector<Vector3>& to, const Vector3& from, int32_t* s
 void GameCharactersControllerVesmar::NearestIndices(DistanceSearch search, const std::vector<Vector3>& from,
                                                     const std::vector<Vector3>& to, std::vector<int32_t>& out) {
   out.assign(from.size(), 0);
+  if (search == DistanceSearch::BySize)
+    search = from.size() * to.size() < INLINE_SEARCH_CHECKS ? DistanceSearch::MainThread : DistanceSearch::BatchedJob;
   switch (search) {
+    case DistanceSearch::BySize:  // resolved above
     case DistanceSearch::MainThread:
       for (size_t i = 0; i < from.size(); ++i) Job(to, from[i], &out[i]).Execute();
       break;
@@ -32,7 +38,8 @@ void GameCharactersControllerVesmar::NearestIndices(DistanceSearch search, const
       if (from.empty()) break;
       IJobSystem& jobs = Jobs();
       int32_t* results = out.data();
-      jobs.Complete(jobs.Schedule(static_cast<int>(from.size()), SEARCH_BATCH, [&to, &from, results](int i) {
+      const size_t batch = std::max(MIN_BATCH, CHECKS_PER_BATCH / std::max<size_t>(1, to.size()));
+      jobs.Complete(jobs.Schedule(static_cast<int>(from.size()), static_cast<int>(batch), [&to, &from, results](int i) {
         Job(to, from[static_cast<size_t>(i)], results + i).Execute();
       }));
       break;

@@ -97,3 +97,35 @@ TEST_F(AnimatorTest, DisabledAnimatorDeliversNothingAndBadSetKeepsTheOld) {
   EXPECT_TRUE(animator->HasAnimationSet());
   EXPECT_EQ(animator->CurrentState(), "Idle");
 }
+
+// Parts are looked up once and again only when the model's tree changes: a part added, moved
+// away or destroyed after the first frame is picked up, dropped or forgotten on the next.
+TEST_F(WorldTest, PartsFollowChangesOfTheModelsTree) {
+  Write("Animations/Lift.json", R"({"states": {"Idle": {"value": 0, "length": 1, "loop": true,
+    "motion": [{"part": "Arm", "move": [0, 1, 0], "wave": "constant"}]}}})");
+  GameObject* model = GetWorld().CreateObject("Model");
+  Animator* animator = model->AddComponent<Animator>();
+  ASSERT_TRUE(animator->SetAnimationSet("Animations/Lift"));
+  GameObject* body = GetWorld().CreateObject("Body");
+  body->transform->SetParent(model->transform);
+  Frames(1);  // no arm yet
+
+  GameObject* arm = GetWorld().CreateObject("Arm");
+  arm->transform->SetParent(body->transform, false);
+  Frames(1);
+  EXPECT_FLOAT_EQ(arm->transform->LocalPosition().y, 1.0f);
+
+  GameObject* elsewhere = GetWorld().CreateObject("Elsewhere");
+  arm->transform->SetParent(elsewhere->transform, false);
+  arm->transform->SetLocalPosition(Vector3(0));
+  Frames(1);
+  EXPECT_FLOAT_EQ(arm->transform->LocalPosition().y, 0.0f) << "a part moved out of the model is left alone";
+
+  GameObject* second = GetWorld().CreateObject("Arm");
+  second->transform->SetParent(body->transform, false);
+  Frames(1);
+  EXPECT_FLOAT_EQ(second->transform->LocalPosition().y, 1.0f);
+  GetWorld().Destroy(second);
+  Frames(2);  // the destroyed part is forgotten (a freed part written to would crash here)
+  EXPECT_EQ(body->transform->ChildCount(), 0);
+}

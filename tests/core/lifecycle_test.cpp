@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -89,3 +90,41 @@ TEST_F(Lifecycle, TransformsComposeAndReparentKeepsWorldPose) {
   EXPECT_EQ(a->transform->Find("b"), nullptr);
 }
 }  // namespace
+
+// Updates keep the order components were (re-)enabled in while many come and go every frame,
+// each enabled one runs once per frame, and the count of enabled components stays right.
+TEST_F(Lifecycle, UpdateOrderFollowsEnablingThroughManyDisablesAndDestroys) {
+  std::vector<Recorder*> all;
+  std::vector<std::string> expected;  // ids in the order they were last enabled
+  for (int i = 0; i < 60; ++i) {
+    GameObject* go = GetWorld().CreateObject("o");
+    all.push_back(go->AddComponent<Recorder>(std::to_string(i)));
+    expected.push_back(all.back()->id);
+  }
+  Frames(1);
+  for (size_t frame = 0; frame < 40; ++frame) {
+    std::vector<std::string> destroyed;
+    for (size_t i = 0; i < all.size(); ++i) {
+      Recorder* r = all[i];
+      if (!r) continue;
+      if ((i + frame) % 7 == 0) {
+        const bool enable = !r->IsEnabled();
+        r->SetEnabled(enable);
+        std::erase(expected, r->id);
+        if (enable) expected.push_back(r->id);
+      } else if (frame % 10 == 9 && i % 13 == frame % 13) {
+        GetWorld().Destroy(r->gameObject);  // still updates this frame, torn down at its end
+        destroyed.push_back(r->id);
+        all[i] = nullptr;
+      }
+    }
+    calls.clear();
+    Frames(1);
+    std::vector<std::string> updated;
+    for (const std::string& c : calls)
+      if (c.ends_with(".Update")) updated.push_back(c.substr(0, c.size() - 7));
+    EXPECT_EQ(updated, expected) << "frame " << frame;
+    for (const std::string& id : destroyed) std::erase(expected, id);
+    EXPECT_EQ(GetWorld().EnabledComponentCount(), expected.size()) << "frame " << frame;
+  }
+}

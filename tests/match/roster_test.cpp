@@ -240,9 +240,11 @@ TEST_P(NearestOpponent, AnEmptyTeamRefreshesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, NearestOpponent,
-                         ::testing::Values(Search::JobPerCharacter, Search::BatchedJob, Search::MainThread),
+                         ::testing::Values(Search::JobPerCharacter, Search::BatchedJob, Search::MainThread,
+                                           Search::BySize),
                          [](const auto& info) {
                            return info.param == Search::JobPerCharacter ? "JobPerCharacter"
+                                  : info.param == Search::BySize        ? "BySize"
                                   : info.param == Search::BatchedJob    ? "BatchedJob"
                                                                         : "MainThread";
                          });
