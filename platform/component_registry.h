@@ -39,7 +39,8 @@ template <class T> struct IsVector : std::false_type {};
 template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
 
 // Plain values: bool, int, float, double, string, Vector2/3/4, Quaternion (Euler degrees), Color,
-// Prefab. Returns an error text, empty on success.
+// Prefab, sprites (SpritePtr, a texture path; read by the ui engine). Returns an error text, empty
+// on success.
 template <class T> std::string ReadValue(const Json& j, T& out);
 
 template <class T> std::string ReadField(const Json& j, T& out, LoadContext& ctx);

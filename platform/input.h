@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/math.h"
@@ -51,6 +52,9 @@ struct InputState {
   std::array<bool, KEY_COUNT> keyHeld{};
   std::array<bool, KEY_COUNT> keyPressed{};   // went down this frame
   std::array<bool, KEY_COUNT> keyReleased{};  // went up this frame
+
+  // Paths of the files dropped on the window this frame (data only: never run or expanded).
+  std::vector<std::string> droppedFiles;
 
   int TouchCount() const { return static_cast<int>(touches.size()); }
   const Touch& GetTouch(int index) const { return touches[static_cast<size_t>(index)]; }

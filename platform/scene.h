@@ -104,6 +104,8 @@ class Transform {
   // A descendant by a path of child names ("Points/Hider/H1"); null when missing.
   Transform* Find(std::string_view path) const;
   int SiblingIndex() const;
+  // Moves this transform to position `index` among its siblings (clamped); layouts follow the order.
+  void SetSiblingIndex(int index);
   Transform* Root();
   bool IsChildOf(const Transform* other) const;
   // Changes whenever an object joins or leaves the tree below this transform, so a component

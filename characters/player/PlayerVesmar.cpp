@@ -13,6 +13,7 @@
 #include "characters/player/PlayerMoverVesmar.h"
 #include "characters/player/PlayerProgressVesmar.h"
 #include "characters/player/PlayerRotatorVesmar.h"
+#include "characters/player/SandboxSpawnTargetVesmar.h"
 #include "characters/weapons/CharacterAttackerVesmar.h"
 #include "match/controller/GamePlayControllerVesmar.h"
 #include "match/input/DesktopInputVesmar.h"
@@ -91,6 +92,14 @@ void PlayerVesmar::Awake() {
       EndClickJump();
   });
   reloadSub = DesktopInputVesmar::OnReloadButton.Add([this] { OnReloadButton(); });
+  if (sandboxTargetController) {
+    sandboxTargetController->OnTargetGround = [](const Vector3& point) {
+      if (auto* c = GamePlayControllerVesmar::Ins()) c->OnSandboxTargetGround(point);
+    };
+    sandboxTargetController->OnTargetBot = [](BotVesmar* bot) {
+      if (auto* c = GamePlayControllerVesmar::Ins()) c->OnSandboxTargetBot(bot);
+    };
+  }
 }
 
 void PlayerVesmar::OnDestroy() {
@@ -197,6 +206,8 @@ void PlayerVesmar::SpawnArmModel(bool isMainAvatar) {
 void PlayerVesmar::ResetAllState(Vector3 startPosition, Vector3 startRotate) {
   CharacterVesmar::ResetAllState(startPosition, startRotate);
   isActiving = isKnockingBack = isAttacking = false;
+  isPlacingSeekers = false;
+  if (sandboxTargetController) sandboxTargetController->Active(false);
   NearestOpponent = nullptr;
   StopSequence(startPlayIE);
   StopSequence(jetpackIE);
@@ -244,6 +255,7 @@ Sequence PlayerVesmar::StartPlaySequence() {
 
 void PlayerVesmar::SetShooterMode() {
   isPlacingSeekers = false;
+  if (sandboxTargetController) sandboxTargetController->Active(false);
   if (attacker) attacker->isActiving = true;
   if (CurrentTeam == TeamNextBot::Seeker) {
     isActiving = true;
@@ -254,6 +266,7 @@ void PlayerVesmar::SetShooterMode() {
 
 void PlayerVesmar::SetSandboxMode() {
   isPlacingSeekers = true;
+  if (sandboxTargetController) sandboxTargetController->Active(true);
   if (attacker) attacker->isActiving = false;
   SetVisible(true);
 }
@@ -592,6 +605,7 @@ void PlayerVesmar::UpdateHP(float hp) { OnHPChange(hp, static_cast<float>(TotalH
 
 void PlayerVesmar::BeKilled(CharacterVesmar* agent) {
   StopInput();
+  if (sandboxTargetController) sandboxTargetController->Active(false);
   CharacterVesmar::BeKilled(agent);
   StopSequence(jetpackIE);
   jetpackIE = 0;
@@ -661,6 +675,7 @@ HIDEOUT_COMPONENT(PlayerVesmar) {
   type.Field("winCFT", &PlayerVesmar::winCFT);
   type.Field("armParent", &PlayerVesmar::armParent);
   type.Field("fullBodyParent", &PlayerVesmar::fullBodyParent);
+  type.Field("sandboxTargetController", &PlayerVesmar::sandboxTargetController);
   type.CustomField("hunterModelData", AssetField(&PlayerVesmar::hunterModelData));
   type.CustomField("rangedWeaponData", AssetField(&PlayerVesmar::rangedWeaponData));
   type.CustomField("killHiderQuest", AssetField(&PlayerVesmar::killHiderQuest));

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -228,6 +229,16 @@ int Transform::SiblingIndex() const {
   for (size_t i = 0; i < parent->children.size(); ++i)
     if (parent->children[i] == this) return static_cast<int>(i);
   return 0;
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (!parent) return;
+  auto& list = parent->children;
+  auto it = std::find(list.begin(), list.end(), this);
+  if (it == list.end()) return;
+  list.erase(it);
+  const size_t at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(list.size())));
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), this);
 }
 
 Transform* Transform::Root() {

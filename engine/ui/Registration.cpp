@@ -122,6 +122,9 @@ template <class C> void RowFields(ComponentType& type) {
 }
 }  // namespace
 
+// A sprite field of any component (also in lists): a texture path, or null for none.
+template <> std::string engine::ReadValue<SpritePtr>(const Json& j, SpritePtr& out) { return ReadSprite(j, out); }
+
 void RectTransform::RegisterFields(ComponentType& type) {
   type.Field("anchorMin", &RectTransform::anchorMin);
   type.Field("anchorMax", &RectTransform::anchorMax);

@@ -21,6 +21,7 @@ void InputState::BeginFrame() {
   mouseReleased.fill(false);
   mouseDelta = Vector2(0.0f);
   wheelDelta = Vector2(0.0f);
+  droppedFiles.clear();
 
   std::erase_if(touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (Touch& t : touches) {

@@ -154,6 +154,12 @@ class SdlWindow final : public IWindow {
   void Apply(const SDL_Event& e, InputState& input) {
     switch (e.type) {
       case SDL_QUIT: quit_ = true; break;
+      case SDL_DROPFILE:
+        if (e.drop.file) {
+          input.droppedFiles.emplace_back(e.drop.file);
+          SDL_free(e.drop.file);
+        }
+        break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           input.ReleaseAll();

@@ -682,8 +682,11 @@ void GamePlayControllerVesmar::OnSandboxTargetBot(BotVesmar* bot) {
 bool GamePlayControllerVesmar::SpawnSandboxBot() {
   if (!curSpawnBot || !curSpawnBot->gameObject->ActiveSelf() || !charactersController) return false;
   if (Store() && Store()->SandboxTutorialStep() == 1) Time::SetTimeScale(1);
-  charactersController->CreateSeekerBot(curSpawnBot->transform->Position(), curSpawnBot->transform->EulerAngles(),
-                                        GameCharactersControllerVesmar::FAKE_BOT_INDEX, curSpawnBot->CurrentData());
+  BotVesmar* placed = charactersController->CreateSeekerBot(
+      curSpawnBot->transform->Position(), curSpawnBot->transform->EulerAngles(),
+      GameCharactersControllerVesmar::FAKE_BOT_INDEX, curSpawnBot->CurrentData());
+  // A placed seeker stands still until the fight starts, but the pointer must be able to hit it.
+  if (placed) placed->ActiveCollider(true);
   return true;
 }
 

@@ -18,6 +18,8 @@
 #include "match/roster/GameCharactersControllerVesmar.h"
 #include "match/map/MapVesmar.h"
 #include "platform/component_registry.h"
+#include "platform/input.h"
+#include "platform/input_access.h"
 #include "platform/minimap_view.h"
 #include "platform/time.h"
 #include "progression/data/MapDataVesmar.h"
@@ -94,7 +96,7 @@ void GamePlayGUIVesmar::SetUp() {
       if (auto* c = GamePlayControllerVesmar::Ins()) c->StartPlaySandboxMode();
     });
   if (changeSpawnButton) changeSpawnButton->onClick.AddListener([] {
-      if (auto* c = GamePlayControllerVesmar::Ins()) c->OnSandboxModeChangeSeekerSpawn(c->CurSpawnBotData());
+      if (GUIController* screens = GUIController::Ins()) screens->ShowGUI(GUINamesVesmar::SandboxSelectPopup);
     });
   (void)gc;
 
@@ -399,6 +401,13 @@ void GamePlayGUIVesmar::TurnOnInvisible() {
 void GamePlayGUIVesmar::TurnOffInvisible() {
   if (PlayerVesmar* p = Player()) p->SetVisible(true);
 }
+void GamePlayGUIVesmar::Update() {
+  const std::vector<std::string>& dropped = FrameInput().droppedFiles;
+  if (dropped.empty() || !sandboxModeGroup || !sandboxModeGroup->ActiveInHierarchy()) return;
+  if (GUIController* screens = GUIController::Ins())
+    screens->ShowGUI(GUINamesVesmar::SandboxSelectPopup, {GUIParam(dropped.back())});
+}
+
 void GamePlayGUIVesmar::OnStartSandboxMode() { Show(sandboxModeGroup, true); }
 void GamePlayGUIVesmar::TurnOnTutorialSandboxMode(int step) {
   for (size_t i = 0; i < sandboxTutorialGroups.size(); ++i) Show(sandboxTutorialGroups[i], static_cast<int>(i) == step);

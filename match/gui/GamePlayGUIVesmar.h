@@ -64,6 +64,8 @@ class GamePlayGUIVesmar : public BaseGUI {
   void Open(const GUIParams& initParams, std::function<void()> finish = {}) override;
   void Close(std::function<void()> finish = {}) override;
   void OnDestroy() override;
+  // Sandbox: a picture file dropped on the window opens the look picker, which makes a look of it.
+  void Update() override;
 
   void SetButtonDisplay(TeamNextBot team, WeaponDataVesmar* weapon);
   void OnHpChange(float cur, float total);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <limits>
 #include <thread>
 
@@ -292,32 +293,73 @@ std::vector<std::string> DataManagerVesmar::GetRandomBotName(int numNeed) const 
   return names;
 }
 
-void DataManagerVesmar::OpenGallery(std::function<void(CharacterDataVesmar*)> onComplete) {
-  PhotoPicker().PickImage("image/*", "", [onComplete = std::move(onComplete)](std::optional<std::string> path) {
+void DataManagerVesmar::OpenGallery(std::function<void(CharacterDataVesmar*)> onComplete,
+                                     std::function<void(const std::string&)> onError) {
+  PhotoPicker().PickImage("image/*", "", [onComplete = std::move(onComplete),
+                                          onError = std::move(onError)](std::optional<std::string> path) {
     auto* store = DataManagerVesmar::Ins();  // the picker may answer after the store is gone
     if (!store) return;
     if (!path) {
       Log::Info("Path Null");
       return;
     }
-    std::string why;
-    ImagePtr image = LoadPickedImage(*path, GALLERY_PICTURE_MAX_SIDE, &why);
-    if (!image) {
-      Log::Info("TextureNull");
-      Log::Warning("[DataManager] gallery picture " + *path + ": " + why);
-      return;
-    }
-    if (!store->galleryCharacterData) {
-      Log::Error("[DataManager] galleryCharacterData is not set; the picture is not added");
-      return;
-    }
-    store->galleryCharacterPath.push_back(*path);
-    auto record = CharacterDataVesmar::CreateInstance(*store->galleryCharacterData, std::move(image));
-    CharacterDataVesmar* raw = record.get();
-    store->ownedGalleryDatas.push_back(std::move(record));
-    store->galleryCharacterDatas.push_back(raw);
-    if (onComplete) onComplete(raw);
+    store->AddGalleryPicture(*path, onComplete, onError);
   });
+}
+
+namespace {
+struct GalleryRequest {
+  std::string path;
+  std::function<void(CharacterDataVesmar*)> onComplete;
+  std::function<void(const std::string&)> onError;
+};
+
+// Decodes on a worker so a large picture never holds up a frame; the record is made on the main
+// thread once the decode is over. Takes the request as a plain pointer (it owns it from here).
+Sequence AwaitGalleryPicture(GalleryRequest* raw) {
+  std::unique_ptr<GalleryRequest> request(raw);
+  struct Result {
+    ImagePtr image;
+    std::string why;
+  };
+  const std::string path = request->path;
+  std::future<Result> decode = std::async(std::launch::async, [path] {
+    Result r;
+    r.image = LoadPickedImage(path, GALLERY_PICTURE_MAX_SIDE, &r.why);
+    return r;
+  });
+  co_await WaitUntil([&decode] { return decode.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+  Result result = decode.get();
+  auto* store = DataManagerVesmar::Ins();
+  if (!store) co_return;
+  if (!result.image) {
+    Log::Info("TextureNull");
+    Log::Warning("[DataManager] gallery picture refused: " + result.why);
+    if (request->onError) request->onError(result.why);
+    co_return;
+  }
+  if (!store->galleryCharacterData) {
+    Log::Error("[DataManager] galleryCharacterData is not set; the picture is not added");
+    if (request->onError) request->onError("pictures cannot be used here");
+    co_return;
+  }
+  store->galleryCharacterPath.push_back(path);
+  CharacterDataVesmar* made = store->AdoptGalleryCharacter(
+      CharacterDataVesmar::CreateInstance(*store->galleryCharacterData, std::move(result.image)));
+  if (request->onComplete) request->onComplete(made);
+}
+}  // namespace
+
+void DataManagerVesmar::AddGalleryPicture(const std::string& path, std::function<void(CharacterDataVesmar*)> onComplete,
+                                          std::function<void(const std::string&)> onError) {
+  StartSequence(AwaitGalleryPicture(new GalleryRequest{path, std::move(onComplete), std::move(onError)}));
+}
+
+CharacterDataVesmar* DataManagerVesmar::AdoptGalleryCharacter(std::unique_ptr<CharacterDataVesmar> record) {
+  CharacterDataVesmar* raw = record.get();
+  ownedGalleryDatas.push_back(std::move(record));
+  galleryCharacterDatas.push_back(raw);
+  return raw;
 }
 
 int DataManagerVesmar::GetGallerySeekerIdFromData(const CharacterDataVesmar* data) const {

@@ -107,12 +107,20 @@ class DataManagerVesmar : public Singleton<DataManagerVesmar> {
   // numNeed distinct names, drawn without replacement, in draw order (capped at the list size).
   std::vector<std::string> GetRandomBotName(int numNeed) const;
   const std::vector<CharacterDataVesmar*>& GetAllGalleryCharacterData() const { return galleryCharacterDatas; }
-  // Lets the player pick a picture (platform/photo_picker.h) and makes it a gallery character;
-  // onComplete gets the new record. Nothing happens (one log line) without a usable picture.
-  void OpenGallery(std::function<void(CharacterDataVesmar*)> onComplete);
+  // Lets the player pick a picture (platform/photo_picker.h), decodes it on a worker thread and
+  // makes it a gallery character; onComplete gets the new record in a later frame. A picture
+  // that cannot be used makes nothing: one log line, and onError gets the reason in words fit
+  // for the player (nothing at all when no picture was chosen).
+  void OpenGallery(std::function<void(CharacterDataVesmar*)> onComplete,
+                   std::function<void(const std::string&)> onError = {});
+  // Makes a gallery character of the picture at path, as OpenGallery does once it is chosen.
+  void AddGalleryPicture(const std::string& path, std::function<void(CharacterDataVesmar*)> onComplete,
+                         std::function<void(const std::string&)> onError = {});
   int GetGallerySeekerIdFromData(const CharacterDataVesmar* data) const;
   // Removes the record and its picture path from this run's gallery.
   void RemoveGalleryCharacter(const CharacterDataVesmar* data);
+  // Keeps a new gallery record for the rest of the run and lists it; the record.
+  CharacterDataVesmar* AdoptGalleryCharacter(std::unique_ptr<CharacterDataVesmar> record);
   ListDailyQuestDataVesmar* DailyQuestDatas() const { return dailyQuestDatas; }
   DailyRewardDatasVesmar* DailyRewardDatas() const { return dailyRewardDatas; }
   Material* InvisibleMaterial() const { return invisibleMaterial.get(); }

@@ -3,7 +3,10 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "platform/photo_picker.h"
@@ -150,31 +153,50 @@ TEST_F(CatalogueTest, GalleryTakesOnlyUsablePictures) {
   std::filesystem::path huge = dir / "huge.png";
   {
     std::ofstream f(huge, std::ios::binary);
-    f << "\x89PNG";
+    f << "\x89PNG\r\n\x1a\n";
   }
   std::filesystem::resize_file(huge, PICKED_IMAGE_MAX_BYTES + 1);
   Write("notes.txt", "not a picture");
+  // A real picture under a picture's name but of another kind (BMP magic): refused by content.
+  Write("disguised.png", "BM" + std::string(64, '\0'));
+  const std::string good = Picture("photo.png", 1024, 300);
   struct Case { std::string path; const char* why; };
   const Case refused[] = {
-      {"", "nothing picked"},
       {(dir / "missing.png").string(), "missing"},
       {(dir / "notes.txt").string(), "not an image"},
+      {(dir / "disguised.png").string(), "not PNG or JPEG by content"},
       {Picture("wide.png", 8193, 2), "over 8192 px"},
-      {huge.string(), "over 64 MiB"},
+      {huge.string(), "over 20 MB"},
   };
   auto* picker = new FilePathPhotoPicker();
   SetPhotoPicker(std::unique_ptr<IPhotoPicker>(picker));
   int completed = 0;
+  std::vector<std::string> reasons;
+  // The decode runs on a worker: frames go on (with pauses) until the answer is in.
+  auto settle = [&](auto answered) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!answered() && std::chrono::steady_clock::now() < deadline) FrameAndPause();
+  };
   for (const Case& c : refused) {
     picker->SetPath(c.path);
-    store->OpenGallery([&](CharacterDataVesmar*) { ++completed; });
+    const size_t before = reasons.size();
+    store->OpenGallery([&](CharacterDataVesmar*) { ++completed; }, [&](const std::string& why) { reasons.push_back(why); });
+    settle([&] { return reasons.size() > before || completed > 0; });
     EXPECT_EQ(completed, 0) << c.why;
     EXPECT_TRUE(store->GetAllGalleryCharacterData().empty()) << c.why;
   }
+  ASSERT_EQ(reasons.size(), std::size(refused)) << "each refusal says why";
+  EXPECT_EQ(reasons[4], "the file is over 20 MB");
+  picker->SetPath("");
+  store->OpenGallery([&](CharacterDataVesmar*) { ++completed; }, [&](const std::string& why) { reasons.push_back(why); });
+  Frames(5);
+  EXPECT_EQ(reasons.size(), std::size(refused)) << "nothing chosen is no error";
 
   CharacterDataVesmar* made = nullptr;
-  picker->SetPath(Picture("photo.png", 1024, 300));
+  picker->SetPath(good);
   store->OpenGallery([&](CharacterDataVesmar* d) { made = d; });
+  EXPECT_EQ(made, nullptr) << "the picture is decoded off the frame";
+  settle([&] { return made != nullptr; });
   ASSERT_NE(made, nullptr);
   ASSERT_NE(made->FullBodyAvatar, nullptr);
   EXPECT_EQ(made->FullBodyAvatar->width, 512);  // the longer side scaled to 512
@@ -185,6 +207,7 @@ TEST_F(CatalogueTest, GalleryTakesOnlyUsablePictures) {
   picker->SetPath(Picture("small.png", 40, 30));
   CharacterDataVesmar* second = nullptr;
   store->OpenGallery([&](CharacterDataVesmar* d) { second = d; });
+  settle([&] { return second != nullptr; });
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->FullBodyAvatar->width, 40);  // small pictures stay as they are
   EXPECT_EQ(store->GetGallerySeekerIdFromData(second), 1);
@@ -195,6 +218,48 @@ TEST_F(CatalogueTest, GalleryTakesOnlyUsablePictures) {
   EXPECT_EQ(store->galleryCharacterPath, (std::vector<std::string>{(dir / "small.png").string()}));
   EXPECT_EQ(second->DisplayName, "Gallery");  // a removed look stays valid for whoever holds it
   SetPhotoPicker(nullptr);
+}
+
+// Damaged pictures of every kind are refused with a reason; none crashes the decoder.
+TEST_F(CatalogueTest, DamagedPicturesAreRefusedNeverDecodedBlindly) {
+  std::vector<unsigned char> png;
+  {
+    const std::string path = Picture("seed.png", 64, 48);
+    std::ifstream in(path, std::ios::binary);
+    png.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_GT(png.size(), 40u);
+  ASSERT_NE(DecodePickedImage(png.data(), png.size(), 512), nullptr) << "the seed itself is good";
+  auto refused = [](std::vector<unsigned char> bytes, const char* what) {
+    std::string why;
+    EXPECT_EQ(DecodePickedImage(bytes.data(), bytes.size(), 512, &why), nullptr) << what;
+    EXPECT_FALSE(why.empty()) << what;
+  };
+  for (size_t cut : {size_t(0), size_t(4), size_t(8), size_t(20), size_t(33), png.size() / 2, png.size() - 12})
+    refused(std::vector<unsigned char>(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(cut)), "truncated");
+  auto wrongMagic = png;
+  wrongMagic[1] = 'Q';
+  refused(wrongMagic, "wrong magic");
+  auto huge = png;  // IHDR width and height (bytes 16..23) claim 100000 x 100000
+  for (int k : {16, 20}) {
+    huge[k] = 0x00; huge[k + 1] = 0x01; huge[k + 2] = 0x86; huge[k + 3] = 0xA0;
+  }
+  refused(huge, "huge dimensions in the header");
+  const unsigned char jpegHead[] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00};
+  refused(std::vector<unsigned char>(std::begin(jpegHead), std::end(jpegHead)), "a JPEG header alone");
+  // Flipped bytes through the whole file: a refusal or a picture, never a crash.
+  uint32_t seed = 12345;
+  for (int round = 0; round < 300; ++round) {
+    auto bytes = png;
+    for (int flips = 0; flips < 4; ++flips) {
+      seed = seed * 1664525u + 1013904223u;
+      bytes[8 + seed % (bytes.size() - 8)] ^= static_cast<unsigned char>(seed >> 24 | 1);
+    }
+    std::string why;
+    ImagePtr image = DecodePickedImage(bytes.data(), bytes.size(), 512, &why);
+    if (image) EXPECT_LE(std::max(image->width, image->height), 512);
+    else EXPECT_FALSE(why.empty());
+  }
 }
 
 TEST_F(CatalogueTest, RemoteSpreadKeepsItsLastGoodValue) {

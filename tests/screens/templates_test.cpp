@@ -71,6 +71,16 @@ TEST_F(ScreenTemplatesTest, EveryScreenLoadsOpensAndLaysOutCleanly) {
     ASSERT_NE(gui->MainCanvas(), nullptr);
     controller->ShowGUI(name);
     for (int i = 0; i < 40; ++i) GetWorld().Step(1.0f / 60);  // past any slide-in
+    // Controls that grow in after a delay (a popup's skip button) are measured once they are in.
+    auto collapsed = [&] {
+      std::vector<Button*> all;
+      gui->gameObject->GetComponentsInChildren(all);
+      for (Button* b : all)
+        for (Transform* t = b->transform; t && t != gui->transform; t = t->Parent())
+          if (t->LocalScale().x < 0.999f) return true;
+      return false;
+    };
+    for (int i = 0; i < 180 && collapsed(); ++i) GetWorld().Step(1.0f / 60);
     EXPECT_TRUE(gui->gameObject->ActiveSelf());
     EXPECT_FALSE(gui->isAnimating);
 
