@@ -8,7 +8,9 @@
 #include "characters/base/CharacterVesmar.h"
 #include "characters/player/PlayerRotatorVesmar.h"
 #include "characters/player/PlayerVesmar.h"
+#include "characters/bots/BotVesmar.h"
 #include "match/controller/GamePlayControllerVesmar.h"
+#include "match/gui/GamePlayGUIVesmar.h"
 #include "match/input/DesktopInputVesmar.h"
 #include "match/input/DragControllerVesmar.h"
 #include "match/input/NewJoystickControllerVesmar.h"
@@ -19,7 +21,12 @@
 #include "match/roster/GameCharactersControllerVesmar.h"
 #include "platform/navigation_components.h"
 #include "platform/physics_components.h"
+#include "platform/log.h"
 #include "platform/random.h"
+#include "platform/time.h"
+#include "platform/ui.h"
+#include "screens/framework/GUIController.h"
+#include "screens/framework/GUINamesVesmar.h"
 #include "progression/data/WeaponDataVesmar.h"
 
 namespace {
@@ -49,6 +56,11 @@ GamePlayControllerVesmar* Controller() { return GamePlayControllerVesmar::Ins();
 
 Autopilot::Autopilot(AutopilotSettings s) : settings(s) {}
 
+Autopilot::~Autopilot() {
+  if (killAllController && killAllController == GamePlayControllerVesmar::Ins())
+    killAllController->OnKillAllSandboxMode.Remove(killAllSub);
+}
+
 float Autopilot::YawTo(const Vector3& forward, const Vector3& direction) {
   float from = std::atan2(forward.x, forward.z);
   float to = std::atan2(direction.x, direction.z);
@@ -69,6 +81,9 @@ void Autopilot::Reset() {
   detourTimer = 0;
   fleeTimer = 0;
   fleePoint = Vector3(1e9f);
+  wasPlacing = false;
+  placedThisWave = wavesCleared = 0;
+  placeTimer = leaveTimer = leaveWaited = 0;
 }
 
 void Autopilot::Release() {
@@ -219,6 +234,11 @@ void Autopilot::Tick(float dt) {
     jumpHeld = false;
   }
   Vector3 pos = player->transform->Position();
+  if (player->IsPlacingSeekers()) {
+    TickSandbox(*player, pos, dt);
+    return;
+  }
+  wasPlacing = false;
   bool hider = player->CurrentTeam == TeamNextBot::Hider;
   opponents.clear();
   for (CharacterVesmar* c : hider ? roster->ActivingSeekers() : roster->ActivingHiders())
@@ -286,6 +306,76 @@ void Autopilot::Tick(float dt) {
     }
   }
   SetFire(fire);
+}
+
+void Autopilot::TickSandbox(PlayerVesmar& player, const Vector3& pos, float dt) {
+  GamePlayControllerVesmar* controller = Controller();
+  GUIController* screens = GUIController::Ins();
+  auto* hud = screens ? screens->GetGUI<GamePlayGUIVesmar>(GUINamesVesmar::GamePlay) : nullptr;
+  if (!controller || !hud) return;
+  SetFire(false);
+  if (killAllController != controller) {  // counts the won fights of this controller
+    if (killAllController == GamePlayControllerVesmar::Ins() && killAllController)
+      killAllController->OnKillAllSandboxMode.Remove(killAllSub);
+    killAllController = controller;
+    killAllSub = controller->OnKillAllSandboxMode.Add([this] { ++wavesCleared; });
+  }
+  if (!wasPlacing) {  // a new placing phase: the first of the match, or after a won fight
+    wasPlacing = true;
+    placedThisWave = 0;
+    placeTimer = 0.5f;  // let the view settle after the fight
+  }
+  // A tutorial page may stand over the controls; a tap on it goes on as a player's would.
+  if (Time::TimeScale() <= 0.0f) NewJoystickControllerVesmar::OnChangeInput(Vector2(0.0f));
+
+  if (wavesCleared >= settings.sandboxWaves) {
+    goal = Goal::Leave;
+    NewJoystickControllerVesmar::OnChangeInput(Vector2(0.0f));
+    DragControllerVesmar::OnChangeInput(Vector2(0.0f));
+    leaveTimer -= dt;
+    leaveWaited += dt;
+    if (leaveWaited > 4.0f && controller->IsPlaying()) {  // a pause screen without a working HOME
+      Log::Warning("[Autopilot] the pause screen did not leave the sandbox; quitting the match");
+      controller->QuitGame(false);
+      if (screens) screens->ShowGUI(GUINamesVesmar::Home);
+      return;
+    }
+    if (leaveTimer > 0) return;
+    leaveTimer = 1.0f;
+    // The pause screen's HOME, as a player leaves; its own button when the screen has one.
+    BaseGUI* pause = screens->GetGUI(GUINamesVesmar::Setting);
+    Transform* home = pause && pause->isOpenning ? pause->transform->Find("Content/Panel/HomeButton") : nullptr;
+    Button* homeButton = home ? home->gameObject->GetComponent<Button>() : nullptr;
+    if (homeButton && homeButton->interactable && home->gameObject->ActiveInHierarchy()) homeButton->Press();
+    else if (hud->pauseButton) hud->pauseButton->Press();
+    return;
+  }
+
+  goal = Goal::Place;
+  NewJoystickControllerVesmar::OnChangeInput(Vector2(0.0f));
+  // The n-th seeker of the wave stands 12 m off, a quarter turn further round each time.
+  PlayerRotatorVesmar* rotator = player.Rotator();
+  Transform* yawNode = rotator && rotator->horizontalRotator ? rotator->horizontalRotator : player.transform;
+  const float angle = glm::radians(90.0f * static_cast<float>(placedThisWave) + 45.0f * static_cast<float>(wavesCleared));
+  const Vector3 aim = pos + Vector3(std::sin(angle), 0, std::cos(angle)) * 12.0f;
+  Steer(player, pos, Vector3(0.0f), &aim, dt);
+  placeTimer -= dt;
+  if (placeTimer > 0) return;
+  const bool facing = std::fabs(YawTo(Flat(yawNode->Forward()), aim - pos)) < 3.0f;
+  BotVesmar* preview = controller->curSpawnBot;
+  const bool shown = preview && preview->gameObject->ActiveSelf();
+  if (placedThisWave < settings.sandboxSeekersPerWave) {
+    if (facing && shown && hud->spawnButton) {
+      hud->spawnButton->Press();
+      ++placedThisWave;
+      placeTimer = 0.3f;
+    }
+    return;
+  }
+  // The player heals between fights; the next one starts at full health.
+  if (player.curHP < player.TotalHealth()) return;
+  if (hud->startPlayButton) hud->startPlayButton->Press();
+  goal = Goal::None;
 }
 
 void Autopilot::Steer(PlayerVesmar& player, const Vector3& pos, const Vector3& moveDirection,

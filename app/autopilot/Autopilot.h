@@ -21,11 +21,16 @@ struct AutopilotSettings {
   float turnGain = 8;              // degrees per second of turn per degree off target
   float maxTurnRate = 540;         // degrees per second
   float replanSeconds = 0.4f;      // how often the walked path is planned again
+  int sandboxSeekersPerWave = 2;   // seekers placed before each sandbox fight
+  int sandboxWaves = 3;            // sandbox fights won before leaving through the pause screen
 };
 
 class Autopilot {
  public:
   explicit Autopilot(AutopilotSettings settings = {});
+  ~Autopilot();
+  Autopilot(const Autopilot&) = delete;
+  Autopilot& operator=(const Autopilot&) = delete;
 
   // Forgets the last match (paths, held buttons, stuck detection).
   void Reset();
@@ -35,10 +40,12 @@ class Autopilot {
   void Release();
 
   // What it is doing now (for tests and the developer overlay).
-  enum class Goal { None, Objective, Weapon, Flee, Engage, Hunt, Wander };
+  enum class Goal { None, Objective, Weapon, Flee, Engage, Hunt, Wander, Place, Leave };
   Goal CurrentGoal() const { return goal; }
   const CharacterVesmar* CurrentTarget() const { return target; }
   bool Firing() const { return fireHeld; }
+  // Sandbox fights won in this match.
+  int SandboxWavesCleared() const { return wavesCleared; }
 
   // Signed yaw in degrees that turns `forward` onto `direction` (both read on x and z): positive
   // turns toward +x, the way a positive look drag turns the player.
@@ -56,6 +63,9 @@ class Autopilot {
   void Steer(PlayerVesmar& player, const Vector3& pos, const Vector3& moveDirection, const Vector3* aimPoint,
              float dt);
   void SetFire(bool down);
+  // Sandbox placing phase: aims round the player, places seekers and starts the fight, or leaves
+  // through the pause screen once enough fights are won.
+  void TickSandbox(PlayerVesmar& player, const Vector3& pos, float dt);
   bool HasLineOfSight(const Vector3& from, const Vector3& to) const;
 
   AutopilotSettings settings;
@@ -77,4 +87,13 @@ class Autopilot {
   std::vector<CharacterVesmar*> opponents;
   Vector3 fleePoint{1e9f};
   float fleeTimer = 0;
+  // Sandbox.
+  bool wasPlacing = false;
+  int placedThisWave = 0;
+  int wavesCleared = 0;
+  float placeTimer = 0;
+  float leaveTimer = 0;
+  float leaveWaited = 0;
+  class GamePlayControllerVesmar* killAllController = nullptr;
+  uint64_t killAllSub = 0;
 };

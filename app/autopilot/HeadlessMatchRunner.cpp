@@ -84,7 +84,7 @@ void HeadlessMatchRunner::Trace(GamePlayControllerVesmar* controller, double sec
   PlayerVesmar* player = controller->CurrentPlayer();
   GameCharactersControllerVesmar* roster = controller->CharactersController();
   if (!player || !roster) return;
-  static const char* goals[] = {"none", "objective", "weapon", "flee", "engage", "hunt", "wander"};
+  static const char* goals[] = {"none", "objective", "weapon", "flee", "engage", "hunt", "wander", "place", "leave"};
   Vector3 p = player->transform->Position();
   int seekerHP = 0, hiderHP = 0;
   for (CharacterVesmar* c : roster->ActivingSeekers()) seekerHP += c->curHP;
@@ -159,7 +159,9 @@ MatchRecord HeadlessMatchRunner::PlayOne(int mapPosition) {
     ended = ended && !controller->IsPlaying();
     record.seconds = Time::GameTime() - start;
     if (PlayerVesmar* player = controller->CurrentPlayer()) record.hpLeft = player->curHP;
-    if (ended) {
+    if (ended && autopilot.SandboxWavesCleared() > 0 && record.hpLeft > 0) {
+      record.result = "left";  // a sandbox run the player left after winning fights
+    } else if (ended) {
       record.result = controller->isWin ? "win" : "loss";
     } else {
       Log::Warning("[Headless] match on map " + record.map + " passed the time bound; ended as a stalemate");
@@ -184,6 +186,7 @@ MatchSummary HeadlessMatchRunner::Summarise(const std::vector<MatchRecord>& reco
     if (r.result == "win") ++s.wins;
     else if (r.result == "loss") ++s.losses;
     else if (r.result == "error") ++s.errors;
+    else if (r.result == "left") ++s.left;
     else ++s.stalemates;
     total += r.seconds;
     s.longestSeconds = std::max(s.longestSeconds, r.seconds);
@@ -214,6 +217,7 @@ std::string HeadlessMatchRunner::ToJson(const MatchSummary& s) {
   j["losses"] = s.losses;
   j["stalemates"] = s.stalemates;
   j["errors"] = s.errors;
+  j["left"] = s.left;
   j["mean_seconds"] = std::round(s.meanSeconds * 100) / 100;
   j["longest_seconds"] = std::round(s.longestSeconds * 100) / 100;
   return j.dump();

@@ -25,6 +25,7 @@ struct MatchRecord {
 
 struct MatchSummary {
   int matches = 0, wins = 0, losses = 0, stalemates = 0, errors = 0;
+  int left = 0;  // sandbox runs the player left after winning fights
   double meanSeconds = 0, longestSeconds = 0;
 };
 

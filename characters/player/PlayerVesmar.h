@@ -109,6 +109,8 @@ class PlayerVesmar : public CharacterVesmar {
   void SetShooterMode();
   // Sandbox placing: weapon holstered, visible.
   void SetSandboxMode();
+  // Sandbox: seekers are being placed (the pointer is on, the weapon holstered).
+  bool IsPlacingSeekers() const { return isPlacingSeekers; }
   // (Re)starts the heal: every second HealNum more, up to TotalHealth.
   void StartHeal();
 
