@@ -89,3 +89,26 @@ TEST(HeadlessMatches, AMapPositionOutsideTheListFailsWithoutMatchLines) {
 }
 
 }  // namespace
+
+namespace {
+// The sandbox map as the autopilot plays it: seekers placed through the spawn button, fights
+// started and won, and the match left through the pause screen, never run to the time bound.
+TEST(HeadlessMatches, TheSandboxIsPlacedFoughtAndLeft) {
+  GameRun run = Play("--map 7 --matches 2 --seed 2");
+  ASSERT_EQ(run.exitCode, 0);
+  ASSERT_EQ(run.lines.size(), 3u);
+  int kills = 0;
+  for (int i = 0; i < 2; ++i) {
+    nlohmann::json match = nlohmann::json::parse(run.lines[static_cast<size_t>(i)], nullptr, false);
+    ASSERT_FALSE(match.is_discarded());
+    EXPECT_EQ(match.value("map", ""), "Sandbox");
+    const std::string result = match.value("result", "");
+    EXPECT_TRUE(result == "left" || result == "loss") << match.dump();
+    EXPECT_LT(match.value("seconds", 1e9), 300.0) << match.dump();
+    kills += match.value("kills", 0);
+  }
+  EXPECT_GE(kills, 2) << "placed seekers were fought and defeated";
+  nlohmann::json summary = nlohmann::json::parse(run.lines[2], nullptr, false);
+  EXPECT_EQ(summary.value("stalemates", -1), 0);
+}
+}  // namespace
