@@ -188,6 +188,15 @@ void CheckReward(Checker& c, const std::string& file, const std::string& at, con
   if (r.Type == RewardTypeNextBot::Coin && r.value <= 0) c.Problem(file, at + ".value", "a Coin reward must give coins");
 }
 
+// A weighted table whose weights (of the coin slots, on the wheel) are all zero or negative can
+// give nothing: at run time it grants nothing.
+void CheckWeights(Checker& c, const std::string& file, const SpinRewardDataVesmar& table, bool coinSlotsOnly) {
+  for (const auto& entry : table.ListReward)
+    if (entry.Percent > 0 && (!coinSlotsOnly || entry.Type == RewardTypeNextBot::Coin)) return;
+  c.Problem(file, "ListReward", coinSlotsOnly ? "no coin slot has a positive Percent: the wheel can give nothing"
+                                              : "no entry has a positive Percent: the table can give nothing");
+}
+
 // Every record file below Data/ is loaded, so one that no list reaches is still checked.
 void LoadEveryDataFile() {
   namespace fs = std::filesystem;
@@ -304,6 +313,14 @@ bool CheckCatalogue(std::vector<std::string>& problems) {
       if (spin->ListReward.size() != 6) fc.Problem("Data/SpinRewardData.json", "ListReward", "the wheel has 6 slots");
       for (size_t i = 0; i < spin->ListReward.size(); ++i)
         CheckReward(fc, "Data/SpinRewardData.json", ItemField("ListReward", i), spin->ListReward[i]);
+      CheckWeights(fc, "Data/SpinRewardData.json", *spin, true);
+    }
+  if (DataAssets::Exists("Data/PrizeBoxCoinData"))
+    if (auto* boxes = fc.Expect<SpinRewardDataVesmar>("Data/PrizeBoxCoinData", "Data/PrizeBoxCoinData.json", "type", "SpinRewardDataVesmar")) {
+      for (size_t i = 0; i < boxes->ListReward.size(); ++i)
+        if (boxes->ListReward[i].Type != RewardTypeNextBot::Coin)
+          fc.Problem("Data/PrizeBoxCoinData.json", ItemField("ListReward", i) + ".Type", "a box holds coins (Type 1)");
+      CheckWeights(fc, "Data/PrizeBoxCoinData.json", *boxes, false);
     }
   LoadEveryDataFile();
 

@@ -17,7 +17,7 @@ class DailyQuestDataVesmar : public DataAsset {
   int32_t CoinReward = 0;            // coins paid on claim
   std::vector<DailyQuestDataVesmar*> completeOtherQuests;  // each gains 1 when this one reaches its goal
 
-  // Raised with the quest after every progress write, and after a claim.
+  // Raised with the quest after every progress write (resets included), and after a claim.
   static inline CallbackList<DailyQuestDataVesmar*> OnChangeProgres;
   static inline CallbackList<DailyQuestDataVesmar*> OnClaim;
 
@@ -29,11 +29,14 @@ class DailyQuestDataVesmar : public DataAsset {
   // Stores the progress (clamped) and raises OnChangeProgres; reaching the goal adds 1 to each
   // quest of completeOtherQuests.
   void SetProgress(int32_t value);
+  // Adds progress while the goal is not reached; a complete quest ignores it.
   void AddProgress(int32_t amount);
   bool IsCompleted() const;  // progress has reached TotalProgress
   bool IsClaimed() const;
-  // Marks the reward claimed and raises OnClaim (the caller pays CoinReward).
-  void Claim();
-  // Progress to 0 and claimed flag to false (a new day).
+  // Pays CoinReward and marks the quest claimed, both in one save, then raises OnClaim. Only a
+  // complete quest not yet claimed pays: false (nothing changes) otherwise.
+  bool Claim();
+  // Progress to 0 and claimed flag to false (a new day, or the reset by video); raises
+  // OnChangeProgres.
   void ResetQuest();
 };

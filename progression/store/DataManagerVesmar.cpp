@@ -384,6 +384,10 @@ void DataManagerVesmar::SetCoin(int32_t value) {
   Preferences().SetInt(Keys::COIN, value);
   OnCoinChange();
 }
+void DataManagerVesmar::AddCoin(int64_t amount) {
+  const int64_t total = std::clamp<int64_t>(int64_t{Coin()} + amount, 0, std::numeric_limits<int32_t>::max());
+  SetCoin(static_cast<int32_t>(total));
+}
 int32_t DataManagerVesmar::Key() const { return Preferences().GetInt(Keys::KEY, 0); }
 void DataManagerVesmar::SetKey(int32_t value) {
   Preferences().SetInt(Keys::KEY, value);
@@ -413,7 +417,7 @@ void DataManagerVesmar::SetSpinCount(int32_t value) {
   Preferences().SetInt(Keys::SPIN_COUNT, stored);
   OnSpinCountChange(stored);
 }
-DateTime DataManagerVesmar::TimeSpineFree() const { return PlayerPrefsExtension::GetDateTime(Keys::FREE_SPIN_TIME_KEY); }
+DateTime DataManagerVesmar::TimeSpineFree() const { return CheckedStoredDate(Keys::FREE_SPIN_TIME_KEY, DateTime::Now()); }
 void DataManagerVesmar::SetTimeSpineFree(const DateTime& value) {
   PlayerPrefsExtension::SetDateTime(Keys::FREE_SPIN_TIME_KEY, value);
 }
@@ -433,7 +437,20 @@ int32_t DataManagerVesmar::CurrentDailyRewardDay() const {
 void DataManagerVesmar::SetCurrentDailyRewardDay(int32_t value) {
   Preferences().SetInt(PlayerPrefsKeys::CURRENT_DAILY_REWARD_DAY, value);
 }
-DateTime DataManagerVesmar::LastTimeLogin() const { return PlayerPrefsExtension::GetDateTime(PlayerPrefsKeys::LAST_TIME_LOGIN); }
+DateTime DataManagerVesmar::LastTimeLogin() const { return CheckedStoredDate(PlayerPrefsKeys::LAST_TIME_LOGIN, DateTime::Now()); }
+
+// A stored date that cannot be read, or lies after `now` (the clock was turned back), would count
+// as a day or a free spin that never passed: it is replaced by `now`, with one log line.
+DateTime DataManagerVesmar::CheckedStoredDate(const std::string& key, const DateTime& now) {
+  if (!Preferences().HasKey(key)) return DateTime{};
+  const std::string text = Preferences().GetString(key, "");
+  std::optional<JsonDateTime> stored = text.empty() ? std::nullopt : JsonDateTime::FromJson(text);
+  if (stored && DateTime(*stored).ticks <= now.ticks) return *stored;
+  Log::Warning("[DataManager] stored date \"" + key + "\" " + (stored ? "lies in the future" : "is unreadable") +
+               "; it is replaced by now");
+  PlayerPrefsExtension::SetDateTime(key, now);
+  return now;
+}
 void DataManagerVesmar::SetLastTimeLogin(const DateTime& value) {
   PlayerPrefsExtension::SetDateTime(PlayerPrefsKeys::LAST_TIME_LOGIN, value);
 }
@@ -623,17 +640,19 @@ bool DataManagerVesmar::CanRewardDaily() const {
 
 void DataManagerVesmar::CheckNewDay() {
   const DateTime now = DateTime::Now();
-  if (DateTimeExtension::IsDayAfter(now, LastTimeLogin())) {
+  if (DateTimeExtension::IsDayAfter(now, CheckedStoredDate(PlayerPrefsKeys::LAST_TIME_LOGIN, now))) {
     SetCurrentDailyRewardDay(CurrentDailyRewardDay() + 1);
     ResetDailyQuest();
   }
   SetLastTimeLogin(now);
+  Preferences().Save();  // the new cell and the date are one step on disk
 }
 
 void DataManagerVesmar::ResetDailyQuest() {
   if (!dailyQuestDatas) return;
   for (auto* quest : dailyQuestDatas->Datas)
     if (quest) quest->ResetQuest();
+  Preferences().Save();
 }
 
 bool DataManagerVesmar::HasCompletedQuest() const {

@@ -128,6 +128,8 @@ class DataManagerVesmar : public Singleton<DataManagerVesmar> {
   // ---- progress properties (every write goes straight to the preference store) ----
   int32_t Coin() const;
   void SetCoin(int32_t value);  // then OnCoinChange
+  // Coin + amount, kept within 0 .. INT32_MAX (a grant never wraps, a charge never goes below 0).
+  void AddCoin(int64_t amount);
   int32_t Key() const;
   void SetKey(int32_t value);  // then OnKeyChange
   int32_t MoveSpeedLevel() const;
@@ -144,13 +146,15 @@ class DataManagerVesmar : public Singleton<DataManagerVesmar> {
   void SetSandboxTutorialStep(int32_t value);
   int32_t SpinCount() const;
   void SetSpinCount(int32_t value);  // stores min(value, MAX_SPIN_COUNT), then OnSpinCountChange
-  DateTime TimeSpineFree() const;    // when the last free spin was taken
+  // When the last free spin was taken; default (long ago) when never. An unreadable or future
+  // stored date is replaced by now (logged), so it never gives a spin early.
+  DateTime TimeSpineFree() const;
   void SetTimeSpineFree(const DateTime& value);
   // TIME_DELAY_SPIN minus whole seconds since TimeSpineFree; <= 0 means a free spin is ready.
   int32_t TimeSpinLeft() const;
   int32_t CurrentDailyRewardDay() const;
   void SetCurrentDailyRewardDay(int32_t value);
-  DateTime LastTimeLogin() const;
+  DateTime LastTimeLogin() const;  // as TimeSpineFree: unreadable or future dates become now
   void SetLastTimeLogin(const DateTime& value);
   std::string CurrentRewardSkinID() const;
   void SetCurrentRewardSkinID(const std::string& value);
@@ -194,7 +198,7 @@ class DataManagerVesmar : public Singleton<DataManagerVesmar> {
   // Some open calendar cell (index below CurrentDailyRewardDay) is not claimed.
   bool CanRewardDaily() const;
   // Once per run: on a later calendar day than LastTimeLogin, advances the calendar by one and
-  // resets the daily quests; stores LastTimeLogin = now in every case.
+  // resets the daily quests; stores LastTimeLogin = now in every case (saved at once).
   void CheckNewDay();
   void ResetDailyQuest();
   // Some daily quest reached its goal and is not claimed.
@@ -206,6 +210,7 @@ class DataManagerVesmar : public Singleton<DataManagerVesmar> {
   static std::string TypeName(InventoryTypeVesmar type);
 
  private:
+  static DateTime CheckedStoredDate(const std::string& key, const DateTime& now);
   Sequence LoadSequence();
   void RefreshShotRandom();
   void ResolveAuthoredAssets();

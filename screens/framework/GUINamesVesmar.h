@@ -24,11 +24,12 @@ struct GUINamesVesmar {
   static constexpr const char* GameplayTryPopup = "GameplayTryPopupGUI";
   static constexpr const char* GameplayBoosterPackagePopup = "BoosterPackageGUI";
   static constexpr const char* SandboxSelectPopup = "SandboxSelectGUI";
+  static constexpr const char* Prize = "PrizeGUI";
 
   // Every name above, in the order above.
   static constexpr const char* All[] = {
       GamePlay, Home, Loading, LuckySpin, Setting, SelectTeam, Rate, Shop, WeaponShop, Reward, NoReward,
       Win, Lose, ShowRole, MiniMap, NextBot, DailyReward, DailyQuest, GameplayPopup, GameplayTryPopup,
-      GameplayBoosterPackagePopup, SandboxSelectPopup,
+      GameplayBoosterPackagePopup, SandboxSelectPopup, Prize,
   };
 };

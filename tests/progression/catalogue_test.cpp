@@ -335,10 +335,18 @@ TEST_F(CatalogueCheckTest, BrokenContentFailsWithTheRightLine) {
       {"Data/DailyRewardData.json", R"({"type": "DailyRewardDatasVesmar", "Datas": [{"Type": 0, "ShopReward": "Data/ListSkinData#Nope"}]})",
        "Data/DailyRewardData.json: Datas[0].ShopReward: names no record (Data/ListSkinData#Nope)"},
       {"Data/Extra.json", R"({"type": "BoosterDataVesmar", "BoosterIcon": 5})", "Data/Extra.json: BoosterIcon: expected a picture path"},
+      {"Data/SpinRewardData.json", R"({"type": "SpinRewardDataVesmar", "ListReward": [
+         {"Type": 1, "value": 5, "Percent": 0}, {"Type": 1, "value": 5, "Percent": -3}, {"Type": 0, "ShopReward": "Data/ListSkinData#S1", "Percent": 900},
+         {"Type": 1, "value": 5}, {"Type": 1, "value": 5}, {"Type": 1, "value": 5}]})",
+       "Data/SpinRewardData.json: ListReward: no coin slot has a positive Percent: the wheel can give nothing"},
+      {"Data/PrizeBoxCoinData.json", R"({"type": "SpinRewardDataVesmar", "ListReward": [{"Type": 1, "value": 5, "Percent": 0}]})",
+       "Data/PrizeBoxCoinData.json: ListReward: no entry has a positive Percent: the table can give nothing"},
   };
   for (const Case& c : cases) {
     WriteCatalogue();
     std::filesystem::remove(dir / "Data/Extra.json");
+    std::filesystem::remove(dir / "Data/SpinRewardData.json");
+    std::filesystem::remove(dir / "Data/PrizeBoxCoinData.json");
     Write(c.file, c.text);
     auto problems = Check();
     EXPECT_TRUE(Has(problems, c.line)) << c.line << "\n first: " << (problems.empty() ? "" : problems.front());

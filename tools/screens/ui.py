@@ -139,11 +139,12 @@ def icon(name, pos, size, colour, text="", font=40, anchor=(0.5, 0.5)):
 
 
 def popup(screen_type, title, size, body, extra_fields=None, sort=10, close=True, slide="Down",
-          dim=True):
-    """A centred panel over a dimmed screen, sliding in from an edge."""
+          dim=True, extra_close=False):
+    """A centred panel over a dimmed screen, sliding in from an edge. `extra_close`: the close
+    button without the PlainGUI closeButton field (screens that bind their own close buttons)."""
     width = size[0]
     content_children = [title_bar(title, width)] + list(body)
-    if close:
+    if close or extra_close:
         content_children.append(close_button((-14, -14)))
     content = node("Content", rect((0, 0), size), [], [panel("Panel", size, content_children)])
     return screen(screen_type, [content], sort, extra_fields, slide, dim, close)
