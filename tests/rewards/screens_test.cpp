@@ -287,7 +287,9 @@ TEST_F(RewardsTest, QuestsCountPayOnceChainAndRestartForAVideo) {
   // Each complete row pays its coins once; a premium row never offers a way to play.
   int32_t coins = store->Coin();
   for (auto* row : quests->items) {
-    if (row->Data->IsPremium) EXPECT_FALSE(row->goButton->gameObject->ActiveSelf()) << row->Data->ID;
+    if (row->Data->IsPremium) {
+      EXPECT_FALSE(row->goButton->gameObject->ActiveSelf()) << row->Data->ID;
+    }
     if (!row->Data->IsCompleted()) continue;
     EXPECT_TRUE(row->claimButton->gameObject->ActiveInHierarchy()) << row->Data->ID;
     row->claimButton->Press();
