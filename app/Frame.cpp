@@ -1,12 +1,14 @@
 #include "app/Frame.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <string>
 
 #include "app/DevOverlay.h"
 #include "characters/player/GizmosDrawVesmar.h"
 #include "characters/player/PlayerAttackRaycasterVesmar.h"
+#include "platform/ads.h"
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/input_access.h"
@@ -25,7 +27,12 @@ void StepFrame(float dt, const Vector2& screenSize, const Rect& safeArea) {
   // Widgets take their fingers before the world's Update, so touch regions can ask whether a
   // finger is over the user interface.
   UserInterface::BeginFrame(FrameInput(), screenSize, safeArea);
+  // A full-screen ad takes the input: the widgets above saw it, the game sees none.
+  InputState held;
+  const bool adUp = AdNetwork().ShownAd().has_value();
+  if (adUp) std::swap(held, FrameInput());
   GetWorld().Step(dt);
+  if (adUp) std::swap(held, FrameInput());
   DevOverlayStep();
   const Camera view = MainCamera();
   Audio().SetListener(view.position, view.Forward(), view.Up());

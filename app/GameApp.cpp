@@ -8,6 +8,7 @@
 
 #include "app/Options.h"
 #include "app/autopilot/HeadlessMatchRunner.h"
+#include "platform/ads.h"
 #include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/input.h"
@@ -17,6 +18,7 @@
 #include "platform/random.h"
 #include "platform/render.h"
 #include "platform/render_components.h"
+#include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/scene_loading.h"
 #include "platform/time.h"
@@ -48,6 +50,13 @@ int RunHeadless(const Options& o, IWindow& headless) {
   return runner.Run(std::cout);
 }
 
+// The window's minimise and restore are the app's pause and resume.
+void FollowMinimised(IWindow& window) {
+  static bool minimised = false;
+  if (window.IsMinimized() == minimised) return;
+  minimised = !minimised;
+  GetWorld().SetApplicationPaused(minimised);
+}
 int RunWindow(const Options& o, IWindow& window) {
   auto renderer = CreateGlRenderer();
   if (!renderer) return 1;
@@ -60,6 +69,7 @@ int RunWindow(const Options& o, IWindow& window) {
   long frame = 0;
   while (!Application::QuitRequested()) {
     window.PollEvents(FrameInput());
+    FollowMinimised(window);
     auto now = std::chrono::steady_clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
@@ -83,11 +93,38 @@ int RunWindow(const Options& o, IWindow& window) {
   }
   return 0;
 }
+
+// The house ad network with its authored settings; none (with one line on standard error) when
+// they are out of range, which stops the start.
+std::unique_ptr<IAdNetwork> MakeAdNetwork(const Options& o, uint64_t seed) {
+  constexpr const char* SETTINGS = "Data/Ads/Network";
+  HouseAdSettings settings;
+  if (auto text = Resources::LoadText(SETTINGS)) {
+    std::string error;
+    auto parsed = ParseHouseAdSettings(*text, error);
+    if (!parsed) {
+      std::cerr << "hideout: " << Resources::Resolve(SETTINGS) << ": " << error << '\n';
+      return nullptr;
+    }
+    settings = *parsed;
+  } else {
+    Log::Warning("[App] no ad network settings at " + std::string(SETTINGS) + "; using the defaults");
+  }
+  const char* off = std::getenv("HIDEOUT_NO_ADS");
+  settings.disabled = o.noAds || (off && *off && std::string(off) != "0");
+  settings.seed = seed;
+  return CreateHouseAdNetwork(settings);
+}
+
 }  // namespace
 
 int RunGame(const Options& o) {
   Log::SetEnabled(!o.quiet);
-  Random::InitState(o.seedGiven ? o.seed : std::random_device{}());
+  const uint64_t seed = o.seedGiven ? o.seed : std::random_device{}();
+  Random::InitState(seed);
+  auto ads = MakeAdNetwork(o, seed);
+  if (!ads) return 1;
+  SetAdNetwork(std::move(ads));
   SetPreferences(CreateSqlitePreferences(o.prefsPath.empty() ? DefaultPreferencesPath() : o.prefsPath));
   SetDevMode(o.dev);
   ResetWorld();
@@ -124,5 +161,6 @@ int RunGame(const Options& o) {
   Application::SetWindow(nullptr);
   Preferences().Save();
   SetPreferences(nullptr);
+  SetAdNetwork(nullptr);
   return code;
 }

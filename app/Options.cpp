@@ -27,7 +27,8 @@ const char* UsageText() {
          "  --fullscreen        start in fullscreen (F11 toggles)\n"
          "  --dev               development shortcuts and overlay (F3)\n"
          "  --quiet             no log lines on standard error\n"
-         "  --autopilot         in a window: the autopilot plays the player's role (demos, screenshots)\n";
+         "  --autopilot         in a window: the autopilot plays the player's role (demos, screenshots)\n"
+         "  --no-ads            no ads at all: every ad load fails (also HIDEOUT_NO_ADS=1)\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -65,6 +66,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--quiet") o.quiet = true;
     else if (a == "--autopilot") o.autopilot = true;
+    else if (a == "--no-ads") o.noAds = true;
     else if (a == "--frames") { if (!number(0, INT_LIMIT, n)) return std::nullopt; o.frames = static_cast<int>(n); }
     else if (a == "--seed") {
       if (!number(0, std::numeric_limits<long long>::max(), n)) return std::nullopt;

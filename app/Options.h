@@ -12,6 +12,7 @@ struct Options {
   bool fullscreen = false;
   bool quiet = false;
   bool autopilot = false;  // window: the autopilot plays
+  bool noAds = false;      // every ad load fails (also HIDEOUT_NO_ADS)
   uint64_t seed = 0;
   bool seedGiven = false;
   int frames = -1;        // -1: run until quit (window) or until the matches are played (headless)

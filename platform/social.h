@@ -15,3 +15,8 @@ class ISocial {
 };
 
 std::unique_ptr<ISocial> CreateRecordingSocial();
+// The process-wide SDK (a recording one until the app sets another).
+ISocial& Social();
+void SetSocial(std::unique_ptr<ISocial> social);
+// The data-processing options a recording SDK was given (empty for any other kind).
+std::vector<std::string> RecordedDataProcessingOptions(const ISocial& social);

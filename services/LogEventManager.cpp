@@ -2,7 +2,9 @@
 
 #include <cctype>
 
+#include "platform/attribution.h"
 #include "platform/log.h"
+#include "platform/social.h"
 #include "platform/time.h"
 #include "services/RemoteConfigManager.h"
 
@@ -13,6 +15,7 @@ void LogEventManager::SetUp() {}
 void LogEventManager::OnEnable() {
   // A duplicate destroys itself but still applies its switch, as the first one did.
   Log::SetEnabled(IsUseDebug && Log::IsEnabled());
+  if (!Social().IsInitialized()) Social().Initialize();
 }
 
 std::string LogEventManager::NormalizeEventName(const std::string& eventName) {
@@ -117,15 +120,22 @@ void LogEventManager::OnAdRevenuePaid(const AdInfo& adInfo) {
                                       {"currency", "USD"},
                                       {"value", adInfo.revenue},
                                       {"placement", adInfo.placement},
-                                      {"country_code", ""},
+                                      {"country_code", adInfo.countryCode},
                                       {"ad_format", adInfo.adFormat}});
 }
 
-// No attribution SDK is linked: the record is written to the log only.
 void LogEventManager::OnAdRevenueAttribution(const AdInfo& adInfo) {
   Log::Info("[LogEvent] attribution revenue at " + std::to_string(Time::GameTime()) + ": " +
-            std::to_string(adInfo.revenue) + " (" + adInfo.revenuePrecision + ") " + adInfo.networkName + " " +
-            adInfo.adUnitIdentifier + " " + adInfo.placement);
+            std::to_string(adInfo.revenue) + " (" + adInfo.revenuePrecision + ")");
+  AdRevenue record;
+  record.source = AD_PLATFORM;
+  record.value = adInfo.revenue;
+  record.currency = "USD";
+  record.network = adInfo.networkName;
+  record.adUnit = adInfo.adUnitIdentifier;
+  record.placement = adInfo.placement;
+  record.precision = adInfo.revenuePrecision;
+  Attribution().TrackAdRevenue(record);
 }
 
 void LogEventManager::OnLevelStartLogEvent(const std::string& levelName) {

@@ -17,6 +17,7 @@ struct AdInfo {
   std::string placement;
   double revenue = 0;
   std::string revenuePrecision;
+  std::string countryCode;  // of the mediation network's configuration
 };
 
 class LogEventManager : public ServiceSingleton<LogEventManager> {

@@ -134,13 +134,14 @@ def top_centre():
 
 def bottom_centre():
     # Stacked left of the centre, so the right thumb's cluster never meets them, even at 4:3.
-    health = node("Health", rect((-80, 60), (300, 30), BOTTOM, pivot=(0.5, 0)), [img(INSET, "Button", **ROUNDED)], [
+    # The bottom 60 units of the centre stay free for the ad banner.
+    health = node("Health", rect((-80, 110), (300, 30), BOTTOM, pivot=(0.5, 0)), [img(INSET, "Button", **ROUNDED)], [
         node("Fill", stretch(), [img(GREEN, "Button", imageType=3, fillMethod=0, fillOrigin=0, fillAmount=1, sliceBorder=[24, 24, 24, 24], pixelsPerUnitMultiplier=2)]),
         shadowed("Value", "100", (0, 0), (200, 28), 22, "#ffffff"),
         node("Heart", rect((-18, 0), (36, 36), (0, 0.5)), [img(RED, "Circle")], [
             text_node("Glyph", "+", (0, 1), (36, 36), 28, "#ffffff", bold=True)]),
     ])
-    bullets = node("Magazine", rect((-80, 20), (300, 30), BOTTOM, pivot=(0.5, 0)), [img(INSET, "Button", **ROUNDED)], [
+    bullets = node("Magazine", rect((-80, 70), (300, 30), BOTTOM, pivot=(0.5, 0)), [img(INSET, "Button", **ROUNDED)], [
         node("Fill", stretch(), [img(ORANGE, "Button", imageType=3, fillMethod=0, fillOrigin=0, fillAmount=1, sliceBorder=[24, 24, 24, 24], pixelsPerUnitMultiplier=2)]),
         shadowed("Value", "0/0", (0, 0), (200, 28), 22, "#ffffff"),
     ])
@@ -228,9 +229,9 @@ def tutorial():
 
 def sandbox():
     def btn(name, text, x, colour):
-        b = ms.button(name, text, (x, 30), (180, 70), colour, 26, anchor=BOTTOM, pivot=(0.5, 0))
+        b = ms.button(name, text, (x, 76), (180, 70), colour, 26, anchor=BOTTOM, pivot=(0.5, 0))
         return b
-    tips = [shadowed(f"Tip{i}", t, (0, 120), (760, 40), 28, GOLD, anchor=BOTTOM, pivot=(0.5, 0), active=False)
+    tips = [shadowed(f"Tip{i}", t, (0, 160), (760, 40), 28, GOLD, anchor=BOTTOM, pivot=(0.5, 0), active=False)
             for i, t in enumerate(["Tap the ground to choose a spot", "Press SPAWN to place a seeker",
                                    "Press START to fight them all"])]
     return node("Sandbox", stretch(), [], [

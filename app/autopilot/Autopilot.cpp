@@ -11,6 +11,7 @@
 #include "characters/bots/BotVesmar.h"
 #include "match/controller/GamePlayControllerVesmar.h"
 #include "match/gui/GamePlayGUIVesmar.h"
+#include "match/gui/SkillCallerVesmar.h"
 #include "match/input/DesktopInputVesmar.h"
 #include "match/input/DragControllerVesmar.h"
 #include "match/input/NewJoystickControllerVesmar.h"
@@ -19,15 +20,17 @@
 #include "match/map/MapMissionControllerVesmar.h"
 #include "match/map/MapVesmar.h"
 #include "match/roster/GameCharactersControllerVesmar.h"
+#include "platform/ads.h"
 #include "platform/navigation_components.h"
 #include "platform/physics_components.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/time.h"
-#include "platform/ui.h"
+#include "progression/data/CharacterDataVesmar.h"
+#include "progression/data/WeaponDataVesmar.h"
 #include "screens/framework/GUIController.h"
 #include "screens/framework/GUINamesVesmar.h"
-#include "progression/data/WeaponDataVesmar.h"
+#include "services/AdManager.h"
 
 namespace {
 constexpr float EYE_HEIGHT = 1.5f;
@@ -84,6 +87,8 @@ void Autopilot::Reset() {
   wasPlacing = false;
   placedThisWave = wavesCleared = 0;
   placeTimer = leaveTimer = leaveWaited = 0;
+  matchSeconds = 0;
+  scanned = false;
 }
 
 void Autopilot::Release() {
@@ -215,7 +220,58 @@ Autopilot::Plan Autopilot::PlanSeeker(PlayerVesmar& /*player*/, const Vector3& p
   return {best->transform->Position(), Goal::Hunt};
 }
 
+bool Autopilot::WatchAd() {
+  std::optional<ShownAdState> ad = AdNetwork().ShownAd();
+  if (!ad) {
+    adReleased = false;
+    return false;
+  }
+  if (!adReleased) {
+    Release();
+    adReleased = true;
+  }
+  if (!ad->closable || (ad->format == AdFormat::Rewarded && !ad->rewardEarned)) return true;
+  GameObject* view = GetWorld().Find("HouseAd");
+  Transform* close = view ? view->transform->Find("Card/CloseButton") : nullptr;
+  if (Button* b = close ? close->gameObject->GetComponent<Button>() : nullptr) b->Press();
+  return true;
+}
+
+bool Autopilot::PressSkill(SkillCallerVesmar* skill, int VideoUses::*purpose) {
+  if (!skill || skill->IsReloading || !skill->gameObject->ActiveInHierarchy() || !skill->mainButton ||
+      !skill->mainButton->IsInteractable())
+    return false;
+  // A player sees whether a video is ready and does not press in vain.
+  if (skill->useAds && (!AdManager::Ins() || !AdManager::Ins()->IsRewardVideoAvailable())) return false;
+  skill->mainButton->Press();
+  if (!skill->useAds) return true;
+  if (!AdNetwork().ShownAd()) return false;
+  CountVideo(purpose);
+  return true;
+}
+
+void Autopilot::UseSkills(PlayerVesmar& player, const Vector3& pos, bool hider) {
+  GUIController* gui = GUIController::Ins();
+  auto* hud = gui ? dynamic_cast<GamePlayGUIVesmar*>(gui->GetGUI(GUINamesVesmar::GamePlay)) : nullptr;
+  if (!hud || !hud->gameObject->ActiveInHierarchy()) return;
+  float nearest = 1e9f;
+  for (CharacterVesmar* c : opponents) nearest = std::min(nearest, FlatDistance(c->transform->Position(), pos));
+  // A look at where everyone is, once the match has settled.
+  if (!scanned && matchSeconds > 4) scanned = PressSkill(hud->scanSkillCaller, &VideoUses::scan);
+  if (hider) {
+    const int maxHP = player.CurrentData() ? player.CurrentData()->HP : 100;
+    if (goal == Goal::Flee && nearest < settings.fleeDistance) PressSkill(hud->speedSkillCaller, &VideoUses::speed);
+    if (player.curHP * 2 < maxHP && nearest < 6) PressSkill(hud->invisibleSkillCaller, &VideoUses::hide);
+    const bool gun = player.curWeaponData && !player.curWeaponData->IsMeele;
+    if (gun && goal == Goal::Engage && player.curBulletNum <= 2 && player.CanReload)
+      PressSkill(hud->addBulletSkillCaller, &VideoUses::ammo);
+  } else if (target && FlatDistance(target->transform->Position(), pos) > 15) {
+    PressSkill(hud->speedSkillCaller, &VideoUses::speed);
+  }
+}
+
 void Autopilot::Tick(float dt) {
+  if (WatchAd()) return;
   GamePlayControllerVesmar* controller = Controller();
   PlayerVesmar* player = controller ? controller->CurrentPlayer() : nullptr;
   GameCharactersControllerVesmar* roster = controller ? controller->CharactersController() : nullptr;
@@ -246,6 +302,8 @@ void Autopilot::Tick(float dt) {
 
   Plan plan = hider ? PlanHider(*player, pos) : PlanSeeker(*player, pos);
   goal = plan.goal;
+  matchSeconds += dt;
+  UseSkills(*player, pos, hider);
 
   // Stuck against something: jump and take a short sideways detour.
   windowTimer += dt;

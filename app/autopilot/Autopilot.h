@@ -11,6 +11,13 @@
 
 class CharacterVesmar;
 class PlayerVesmar;
+class SkillCallerVesmar;
+
+// Rewarded videos the autopilot asked for, by what they were for.
+struct VideoUses {
+  int scan = 0, speed = 0, hide = 0, ammo = 0, revive = 0, x2 = 0;
+  int Total() const { return scan + speed + hide + ammo + revive + x2; }
+};
 
 // How boldly the autopilot plays; the balancing runs keep the defaults.
 struct AutopilotSettings {
@@ -38,6 +45,14 @@ class Autopilot {
   void Tick(float dt);
   // Lets go of every control (zero stick and look, fire and jump released).
   void Release();
+
+  // A full-screen ad is up: the autopilot watches it as a person would (a rewarded video to its
+  // end) and presses its close button. True while an ad is up (the game gets no input then).
+  bool WatchAd();
+  // The videos asked for since the last ResetVideoUses.
+  const VideoUses& Videos() const { return videos; }
+  void ResetVideoUses() { videos = {}; }
+  void CountVideo(int VideoUses::*purpose) { ++(videos.*purpose); }
 
   // What it is doing now (for tests and the developer overlay).
   enum class Goal { None, Objective, Weapon, Flee, Engage, Hunt, Wander, Place, Leave };
@@ -67,6 +82,9 @@ class Autopilot {
   // through the pause screen once enough fights are won.
   void TickSandbox(PlayerVesmar& player, const Vector3& pos, float dt);
   bool HasLineOfSight(const Vector3& from, const Vector3& to) const;
+  // Presses the match's skill buttons when a player would take their video.
+  void UseSkills(PlayerVesmar& player, const Vector3& pos, bool hider);
+  bool PressSkill(SkillCallerVesmar* skill, int VideoUses::*purpose);
 
   AutopilotSettings settings;
   Goal goal = Goal::None;
@@ -96,4 +114,8 @@ class Autopilot {
   float leaveWaited = 0;
   class GamePlayControllerVesmar* killAllController = nullptr;
   uint64_t killAllSub = 0;
+  VideoUses videos;
+  float matchSeconds = 0;  // of play since the last Reset
+  bool scanned = false;
+  bool adReleased = false;
 };

@@ -12,15 +12,35 @@
 #include "characters/weapons/CharacterAttackerVesmar.h"
 #include "match/controller/GamePlayControllerVesmar.h"
 #include "match/roster/GameCharactersControllerVesmar.h"
+#include "platform/ads.h"
 #include "platform/log.h"
 #include "platform/time.h"
 #include "progression/data/ListDataVesmar.h"
 #include "progression/data/MapDataVesmar.h"
 #include "progression/store/DataManagerVesmar.h"
+#include "screens/framework/BaseGUI.h"
 #include "screens/framework/GUIController.h"
 #include "screens/framework/GUINamesVesmar.h"
+#include "services/AdManager.h"
 
 namespace {
+nlohmann::ordered_json AdsJson(int interstitials, int rewarded, int appOpen) {
+  nlohmann::ordered_json j;
+  j["interstitial"] = interstitials;
+  j["rewarded"] = rewarded;
+  j["app_open"] = appOpen;
+  return j;
+}
+nlohmann::ordered_json VideosJson(const VideoUses& v) {
+  nlohmann::ordered_json j;
+  j["scan"] = v.scan;
+  j["speed"] = v.speed;
+  j["hide"] = v.hide;
+  j["ammo"] = v.ammo;
+  j["revive"] = v.revive;
+  j["x2"] = v.x2;
+  return j;
+}
 DataManagerVesmar* Store() { return DataManagerVesmar::Ins(); }
 GamePlayControllerVesmar* Controller() { return GamePlayControllerVesmar::Ins(); }
 ListMapDataVesmar* Maps() { return Store() ? Store()->GetListMapData() : nullptr; }
@@ -114,7 +134,9 @@ MatchRecord HeadlessMatchRunner::PlayOne(int mapPosition) {
   record.team = seeker ? "seeker" : "hider";
   record.result = "stalemate";
   const int coinsBefore = Store() ? Store()->Coin() : 0;
+  const AdsLogData adsBefore = AdManager::Ins() ? AdManager::Ins()->LogData : AdsLogData{};
   autopilot.Reset();
+  autopilot.ResetVideoUses();
   Time::SetTimeScale(1);
 
   TeamNextBot playerTeam = seeker ? TeamNextBot::Seeker : TeamNextBot::Hider;
@@ -169,12 +191,27 @@ MatchRecord HeadlessMatchRunner::PlayOne(int mapPosition) {
   }
   GameCharactersControllerVesmar::UpdateCharacterNum.Remove(sub);
   autopilot.Release();
-  // Let the result screen come up as it would for a person, then go home.
-  Frames(GamePlayControllerVesmar::RESULT_DELAY + 0.5);
+  // Let the result screen come up as it would for a person (after its ad), then go home.
+  if (record.result == "win" || record.result == "loss") {
+    const char* screen = record.result == "win" ? GUINamesVesmar::Win : GUINamesVesmar::Lose;
+    WaitFor([screen] {
+      GUIController* gui = GUIController::Ins();
+      BaseGUI* shown = gui ? gui->GetGUI(screen) : nullptr;
+      return shown && shown->isOpenning && !AdNetwork().ShownAd();
+    }, GamePlayControllerVesmar::RESULT_DELAY + 30);
+    Frames(0.5);
+    if (GUIController* gui = GUIController::Ins()) gui->HideGUI(screen);
+  }
   Time::SetTimeScale(1);
   controller->QuitGame(false);
   Frames(1.0);
   if (Store()) record.coins = Store()->Coin() - coinsBefore;
+  if (AdManager* ads = AdManager::Ins()) {
+    record.interstitials = ads->LogData.InterstitialShowNum - adsBefore.InterstitialShowNum;
+    record.rewardedVideos = ads->LogData.RewardShowNum - adsBefore.RewardShowNum;
+    record.appOpenAds = ads->LogData.AOAShowNum - adsBefore.AOAShowNum;
+  }
+  record.videos = autopilot.Videos();
   return record;
 }
 
@@ -190,6 +227,12 @@ MatchSummary HeadlessMatchRunner::Summarise(const std::vector<MatchRecord>& reco
     else ++s.stalemates;
     total += r.seconds;
     s.longestSeconds = std::max(s.longestSeconds, r.seconds);
+    s.interstitials += r.interstitials;
+    s.rewardedVideos += r.rewardedVideos;
+    s.appOpenAds += r.appOpenAds;
+    for (int VideoUses::*p : {&VideoUses::scan, &VideoUses::speed, &VideoUses::hide, &VideoUses::ammo,
+                              &VideoUses::revive, &VideoUses::x2})
+      s.videos.*p += r.videos.*p;
   }
   s.meanSeconds = s.matches ? total / s.matches : 0;
   return s;
@@ -206,6 +249,8 @@ std::string HeadlessMatchRunner::ToJson(const MatchRecord& r) {
   j["allies_lost"] = r.alliesLost;
   j["hp_left"] = r.hpLeft;
   j["coins"] = r.coins;
+  j["ads"] = AdsJson(r.interstitials, r.rewardedVideos, r.appOpenAds);
+  j["videos"] = VideosJson(r.videos);
   return j.dump();
 }
 
@@ -220,5 +265,7 @@ std::string HeadlessMatchRunner::ToJson(const MatchSummary& s) {
   j["left"] = s.left;
   j["mean_seconds"] = std::round(s.meanSeconds * 100) / 100;
   j["longest_seconds"] = std::round(s.longestSeconds * 100) / 100;
+  j["ads"] = AdsJson(s.interstitials, s.rewardedVideos, s.appOpenAds);
+  j["videos"] = VideosJson(s.videos);
   return j.dump();
 }

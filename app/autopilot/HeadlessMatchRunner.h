@@ -1,7 +1,8 @@
 #pragma once
 // Plays whole matches with no window: the autopilot takes the player's role, and each match ends
 // in one JSON line on standard output ("map", "team", "result", "seconds", "kills",
-// "allies_lost", "hp_left"), followed by one summary line. A match that outlasts the game-time
+// "allies_lost", "hp_left", "coins", "ads" by format and "videos" by purpose), followed by one
+// summary line. A match that outlasts the game-time
 // bound is ended and reported as a stalemate, so a run always finishes.
 #include <cstdint>
 #include <functional>
@@ -21,12 +22,17 @@ struct MatchRecord {
   int alliesLost = 0;     // bots of the player's team taken out of play
   int hpLeft = 0;         // the player's health at the end
   int coins = 0;          // coins the player's progress gained over the match and its result
+  // Ads shown over the match and its result, by format, and the videos the autopilot asked for.
+  int interstitials = 0, rewardedVideos = 0, appOpenAds = 0;
+  VideoUses videos;
 };
 
 struct MatchSummary {
   int matches = 0, wins = 0, losses = 0, stalemates = 0, errors = 0;
   int left = 0;  // sandbox runs the player left after winning fights
   double meanSeconds = 0, longestSeconds = 0;
+  int interstitials = 0, rewardedVideos = 0, appOpenAds = 0;
+  VideoUses videos;
 };
 
 struct HeadlessRunSettings {

@@ -7,12 +7,15 @@
 #include <memory>
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 #include "match/map/BoxVesmar.h"
 #include "match/map/CoinVesmar.h"
 #include "match/map/DoorVesmar.h"
 #include "match/map/ItemsSpawnVesmar.h"
 #include "match/map/KeyVesmar.h"
 #include "match/map/MapVesmar.h"
+#include "platform/ads.h"
 #include "platform/log.h"
 #include "platform/navigation.h"
 #include "platform/navigation_components.h"
@@ -260,6 +263,38 @@ MapCheckReport CheckMapScene(int buildIndex) {
   return report;
 }
 
+// The ad network's settings are in range and every card's picture and template exists.
+static void CheckAds(std::vector<std::string>& problems) {
+  constexpr const char* SETTINGS = "Data/Ads/Network";
+  auto text = Resources::LoadText(SETTINGS);
+  if (!text) {
+    problems.push_back(std::string(SETTINGS) + ".json: missing");
+    return;
+  }
+  std::string error;
+  auto settings = ParseHouseAdSettings(*text, error);
+  if (!settings) {
+    problems.push_back(std::string(SETTINGS) + ".json: " + error);
+    return;
+  }
+  for (const std::string& t : {settings->viewTemplate, settings->bannerTemplate})
+    if (Resources::Resolve(t + ".json").empty()) problems.push_back(std::string(SETTINGS) + ".json: no template " + t);
+  JsonPtr list = Resources::LoadJson(settings->adList);
+  const Json* ads = list && list->is_object() && list->contains("ads") ? &(*list)["ads"] : nullptr;
+  if (!ads || !ads->is_array() || ads->empty()) {
+    problems.push_back(settings->adList + ".json: expected a non-empty list \"ads\"");
+    return;
+  }
+  for (size_t i = 0; i < ads->size(); ++i) {
+    const Json& ad = (*ads)[i];
+    const std::string at = settings->adList + ".json: ads[" + std::to_string(i) + "]";
+    if (!ad.is_object() || !ad.contains("title") || !ad["title"].is_string()) problems.push_back(at + ": no title");
+    if (ad.is_object() && ad.contains("picture") && ad["picture"].is_string() &&
+        Resources::Resolve(ad["picture"].get<std::string>() + ".png").empty())
+      problems.push_back(at + ".picture: no picture " + ad["picture"].get<std::string>());
+  }
+}
+
 // The report of the scene a map record names; null when the record names no scene that was
 // checked (a wrong SceneId is the catalogue check's to report).
 static const MapCheckReport* ReportOf(const std::vector<MapCheckReport>& reports, const MapDataVesmar* m) {
@@ -338,6 +373,7 @@ bool CheckContent(const ContentCheckOptions& options, std::vector<std::string>& 
     std::vector<std::string> problems;
     ResetWorld();
     const bool catalogueOk = CheckCatalogue(problems);
+    CheckAds(problems);
     CheckObjectivesFit(reports, DataAssets::Load<ListMapDataVesmar>("Data/ListMapData"),
                        DataAssets::Load<ListMissionDataVesmar>("Data/ListMissionData"), problems);
     CheckTeamsFit(reports, DataAssets::Load<ListMapDataVesmar>("Data/ListMapData"), problems);

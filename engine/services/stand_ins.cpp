@@ -32,22 +32,43 @@ std::unique_ptr<IHaptics>& HapticsSlot() {
 class OfflineAdNetwork final : public IAdNetwork {
  public:
   void Initialize(const std::string& /*sdkKey*/, std::function<void(bool)> ready) override {
+    initialized = true;
     if (ready) ready(true);
   }
+  bool IsInitialized() const override { return initialized; }
   void SetCallbacks(AdCallbacks c) override { callbacks = std::move(c); }
   void Load(AdFormat format, const std::string& /*adUnit*/) override {
-    if (callbacks.onLoadFailed) callbacks.onLoadFailed(format, "no ad network on this platform");
+    if (callbacks.onLoadFailed) callbacks.onLoadFailed(format, AD_ERROR_NO_FILL, "no ad network on this platform");
   }
   bool IsLoaded(AdFormat /*format*/) const override { return false; }
   bool Show(AdFormat format, const std::string& /*placement*/) override {
     if (callbacks.onShowFailed) callbacks.onShowFailed(format, "no ad loaded");
     return false;
   }
+  void CreateBanner(const std::string&, BannerPlacement, float, const Color&) override {}
   void ShowBanner(bool /*shown*/) override {}
+  bool BannerVisible() const override { return false; }
+  std::optional<ShownAdState> ShownAd() const override { return std::nullopt; }
+  bool IsTablet() const override { return false; }
+  std::string CountryCode() const override { return {}; }
 
  private:
   AdCallbacks callbacks;
+  bool initialized = false;
 };
+
+std::unique_ptr<IAdNetwork>& AdNetworkSlot() {
+  static std::unique_ptr<IAdNetwork> slot = CreateOfflineAdNetwork();
+  return slot;
+}
+std::unique_ptr<IAttribution>& AttributionSlot() {
+  static std::unique_ptr<IAttribution> slot = CreateRecordingAttribution();
+  return slot;
+}
+std::unique_ptr<ISocial>& SocialSlot() {
+  static std::unique_ptr<ISocial> slot = CreateRecordingSocial();
+  return slot;
+}
 
 class MemoryAnalyticsService final : public IAnalytics {
  public:
@@ -82,12 +103,17 @@ class MemoryAnalyticsService final : public IAnalytics {
 
 class RecordingAttribution final : public IAttribution {
  public:
-  void Start(const std::string& appToken, const AttributionOptions& /*options*/) override { started = !appToken.empty(); }
+  void Start(const std::string& appToken, const AttributionOptions& o) override {
+    started = !appToken.empty();
+    options = o;
+    if (options.logSink) options.logSink(started ? "started" : "not started: no app token");
+  }
   bool Started() const override { return started; }
   void TrackAdRevenue(const AdRevenue& revenue) override {
     if (started) revenues.push_back(revenue);
   }
   std::vector<AdRevenue> revenues;
+  AttributionOptions options;
 
  private:
   bool started = false;
@@ -101,9 +127,10 @@ class RecordingSocial final : public ISocial {
     options = o, country = c, state = s;
   }
 
+  std::vector<std::string> options;
+
  private:
   bool initialized = false;
-  std::vector<std::string> options;
   int country = 0, state = 0;
 };
 
@@ -141,6 +168,23 @@ IHaptics& Haptics() { return *HapticsSlot(); }
 void SetHaptics(std::unique_ptr<IHaptics> haptics) { HapticsSlot() = haptics ? std::move(haptics) : CreateCountingHaptics(); }
 std::unique_ptr<IHaptics> CreateCountingHaptics() { return std::make_unique<CountingHaptics>(); }
 std::unique_ptr<IAdNetwork> CreateOfflineAdNetwork() { return std::make_unique<OfflineAdNetwork>(); }
+IAdNetwork& AdNetwork() { return *AdNetworkSlot(); }
+void SetAdNetwork(std::unique_ptr<IAdNetwork> network) {
+  AdNetworkSlot() = network ? std::move(network) : CreateOfflineAdNetwork();
+}
+const char* AdFormatName(AdFormat format) {
+  switch (format) {
+    case AdFormat::Interstitial: return "INTER";
+    case AdFormat::Rewarded: return "REWARDED";
+    case AdFormat::AppOpen: return "APPOPEN";
+    case AdFormat::Banner: return "BANNER";
+  }
+  return "UNKNOWN";
+}
+IAttribution& Attribution() { return *AttributionSlot(); }
+void SetAttribution(std::unique_ptr<IAttribution> a) { AttributionSlot() = a ? std::move(a) : CreateRecordingAttribution(); }
+ISocial& Social() { return *SocialSlot(); }
+void SetSocial(std::unique_ptr<ISocial> s) { SocialSlot() = s ? std::move(s) : CreateRecordingSocial(); }
 std::unique_ptr<IAnalytics> CreateMemoryAnalytics() { return std::make_unique<MemoryAnalyticsService>(); }
 const std::vector<AnalyticsEvent>& KeptEvents(const IAnalytics& analytics) {
   static const std::vector<AnalyticsEvent> none;
@@ -154,5 +198,14 @@ const std::vector<AdRevenue>& RecordedRevenue(const IAttribution& attribution) {
   return recording ? recording->revenues : none;
 }
 std::unique_ptr<ISocial> CreateRecordingSocial() { return std::make_unique<RecordingSocial>(); }
+const AttributionOptions& RecordedOptions(const IAttribution& attribution) {
+  static const AttributionOptions none;
+  auto* recording = dynamic_cast<const RecordingAttribution*>(&attribution);
+  return recording ? recording->options : none;
+}
+std::vector<std::string> RecordedDataProcessingOptions(const ISocial& social) {
+  auto* recording = dynamic_cast<const RecordingSocial*>(&social);
+  return recording ? recording->options : std::vector<std::string>{};
+}
 std::unique_ptr<INotifications> CreateMemoryNotifications() { return std::make_unique<MemoryNotifications>(); }
 std::unique_ptr<IAppStore> CreateDesktopAppStore() { return std::make_unique<DesktopAppStore>(); }

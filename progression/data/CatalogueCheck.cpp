@@ -197,7 +197,8 @@ void CheckWeights(Checker& c, const std::string& file, const SpinRewardDataVesma
                                               : "no entry has a positive Percent: the table can give nothing");
 }
 
-// Every record file below Data/ is loaded, so one that no list reaches is still checked.
+// Every record file below Data/ is loaded, so one that no list reaches is still checked. Data/Ads/
+// holds the ad network's settings and cards, which are not records (the content check reads them).
 void LoadEveryDataFile() {
   namespace fs = std::filesystem;
   std::error_code ec;
@@ -207,6 +208,7 @@ void LoadEveryDataFile() {
        it.increment(ec))
     if (it->is_regular_file() && it->path().extension() == ".json") {
       std::string rel = fs::relative(it->path(), root, ec).generic_string();
+      if (rel.rfind("Data/Ads/", 0) == 0) continue;
       paths.push_back(rel.substr(0, rel.size() - 5));
     }
   std::sort(paths.begin(), paths.end());

@@ -79,6 +79,7 @@ class MatchFlow : public ::testing::Test {
     store->SetIsTutorial(false);
     map = store->GetListMapData()->Datas[2];
     ASSERT_TRUE(Until([&] { return MapOpen(store->GetListMapData()->Datas[1]); }, 30));
+    ASSERT_TRUE(Until([&] { return IsOpen("HomeGUI"); }, 30)) << "start-up ends on the home screen";
     match->LoadLevel(map, false, false);
   }
   std::vector<std::string> errors;
@@ -94,6 +95,7 @@ TEST_F(MatchFlow, FromStartUpThroughAWonMatchBackHome) {
   ASSERT_TRUE(maps && maps->Datas.size() > 2);
   MapDataVesmar* background = maps->Datas[1];
   ASSERT_TRUE(Until([&] { return MapOpen(background); }, 30)) << "the background map";
+  ASSERT_TRUE(Until([&] { return IsOpen("HomeGUI"); }, 30)) << "start-up ends on the home screen";
   EXPECT_FALSE(match->IsPlaying());
 
   store->SetIsTutorial(false);
@@ -123,9 +125,13 @@ TEST_F(MatchFlow, FromStartUpThroughAWonMatchBackHome) {
   GameObject* camera = GetWorld().Find("MainCamera");
   ASSERT_NE(camera, nullptr);
   // Off the centre line, so its arrow angle would not be 0 were it not in view.
-  shown->transform->SetPosition(camera->transform->Position() + camera->transform->Forward() * 10.0f +
-                                camera->transform->Right() * 3.0f);
-  GetWorld().Step(1.0f / 60);
+  // The roster refreshes who is near on its own beat: held there until it has.
+  for (int i = 0; i < 60; ++i) {
+    shown->transform->SetPosition(camera->transform->Position() + camera->transform->Forward() * 10.0f +
+                                  camera->transform->Right() * 3.0f);
+    GetWorld().Step(1.0f / 60);
+    if (std::find(arrowTargets.begin(), arrowTargets.end(), shown) != arrowTargets.end()) break;
+  }
   ASSERT_EQ(arrowTargets.size(), arrowAngles.size());
   for (size_t i = 0; i < arrowTargets.size(); ++i) {
     EXPECT_LT(glm::distance(arrowTargets[i]->transform->Position(), match->CurrentPlayer()->transform->Position()), 80.0f);

@@ -26,6 +26,7 @@ class ServicesTest : public ProgressionTest {
     go->SetActive(false);
     auto* ads = go->AddComponent<AdManager>();
     ads->androidSetting.TimeBetweenShowFull = 15;
+    ads->androidIdSetting.MEDIATION_SDK_KEY = "test-key";
     go->SetActive(true);
     return ads;
   }
