@@ -229,9 +229,10 @@ def tutorial():
 
 def sandbox():
     def btn(name, text, x, colour):
-        b = ms.button(name, text, (x, 76), (180, 70), colour, 26, anchor=BOTTOM, pivot=(0.5, 0))
+        # Above the health and magazine bars; the fight controls are hidden while seekers are placed.
+        b = ms.button(name, text, (x, 152), (180, 70), colour, 26, anchor=BOTTOM, pivot=(0.5, 0))
         return b
-    tips = [shadowed(f"Tip{i}", t, (0, 160), (760, 40), 28, GOLD, anchor=BOTTOM, pivot=(0.5, 0), active=False)
+    tips = [shadowed(f"Tip{i}", t, (0, 236), (760, 40), 28, GOLD, anchor=BOTTOM, pivot=(0.5, 0), active=False)
             for i, t in enumerate(["Tap the ground to choose a spot", "Press SPAWN to place a seeker",
                                    "Press START to fight them all"])]
     return node("Sandbox", stretch(), [], [
@@ -274,6 +275,7 @@ def screen():
         "changeSpawnButton": ref("Sandbox/Change"), "deleteButton": ref("Sandbox/Delete"),
         "startPlayButton": ref("Sandbox/Start"),
         "sandboxTutorialGroups": [ref(f"Sandbox/Tip{i}") for i in range(3)],
+        "fightControls": [ref("HiderControls"), ref("Scan"), ref("Invisible"), ref("Speed")],
         "startGameCountDown": ref("CountDown"), "minimapView": ref("Minimap/View"), "bossHPBar": ref("Boss"),
     }
     root = {

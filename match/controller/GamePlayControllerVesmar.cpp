@@ -111,8 +111,10 @@ void GamePlayControllerVesmar::LoadLevel(MapDataVesmar* mapData, bool isStartLoa
   curGameplayMode = mapData->PlayMode;
   if (!isStartLoad) {
     int count = 0;
-    if (IsTutorial()) count = 2;
-    else if (curGameplayMode != GameplayModeNextbot::Sandbox) count = std::max(0, mapData->NumOfAlly);
+    // A sandbox fight has no allies, not even in the first (tutorial) match.
+    if (curGameplayMode == GameplayModeNextbot::Sandbox) count = 0;
+    else if (IsTutorial()) count = 2;
+    else count = std::max(0, mapData->NumOfAlly);
     botName = count > 0 && Store() ? Store()->GetRandomBotName(count) : std::vector<std::string>{};
   }
   isWatchRewardGameplay = false;

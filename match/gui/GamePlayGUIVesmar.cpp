@@ -86,14 +86,24 @@ void GamePlayGUIVesmar::SetUp() {
     jumpButton->AddListener(PointerEventType::PointerUp, [this](PointerEventData&) { EndClickJump(); });
   }
   auto* gc = GamePlayControllerVesmar::Ins();
-  if (spawnButton) spawnButton->onClick.AddListener([] {
-      if (auto* c = GamePlayControllerVesmar::Ins()) c->SpawnSandboxBot();
+  if (spawnButton) spawnButton->onClick.AddListener([this] {
+      auto* c = GamePlayControllerVesmar::Ins();
+      if (!c || !c->SpawnSandboxBot()) return;
+      // The first seeker placed: the tutorial moves on to the start button.
+      if (DataManagerVesmar::Ins() && DataManagerVesmar::Ins()->SandboxTutorialStep() == 1) TurnOnTutorialSandboxMode(1);
     });
   if (deleteButton) deleteButton->onClick.AddListener([] {
       if (auto* c = GamePlayControllerVesmar::Ins()) c->DeleteSandboxBot();
     });
-  if (startPlayButton) startPlayButton->onClick.AddListener([] {
-      if (auto* c = GamePlayControllerVesmar::Ins()) c->StartPlaySandboxMode();
+  if (startPlayButton) startPlayButton->onClick.AddListener([this] {
+      auto* c = GamePlayControllerVesmar::Ins();
+      if (!c || !c->StartPlaySandboxMode()) return;
+      ShowPlacingControls(false);
+      DataManagerVesmar* store = DataManagerVesmar::Ins();
+      if (store && store->SandboxTutorialStep() == 1) {
+        store->SetSandboxTutorialStep(2);
+        TurnOnTutorialSandboxMode(-1);
+      }
     });
   if (changeSpawnButton) changeSpawnButton->onClick.AddListener([] {
       if (GUIController* screens = GUIController::Ins()) screens->ShowGUI(GUINamesVesmar::SandboxSelectPopup);
@@ -169,10 +179,11 @@ void GamePlayGUIVesmar::Open(const GUIParams& initParams, std::function<void()> 
     const int32_t need = GetGUIParam<int32_t>(initParams, 8, 0);
     const auto names = GetGUIParam<std::vector<std::string>>(initParams, 9, {});
 
-    Show(sandboxModeGroup, mode == GameplayModeNextbot::Sandbox);
+    Show(sandboxModeGroup, false);
     if (bossHPBar) bossHPBar->ResetBar();
     if (DataManagerVesmar::Ins() && DataManagerVesmar::Ins()->IsTutorial()) StartTutorial();
     SetButtonDisplay(team, weapon);
+    if (mode == GameplayModeNextbot::Sandbox) ShowPlacingControls(true);
     if (team == TeamNextBot::Hider && missionType != MissionTypeVesmar::KillAll) {
       SetText(missionText, missionType == MissionTypeVesmar::PlaceObject ? "Place All Object" : "Collect All Item");
       Show(extraMissionText, true);
@@ -408,7 +419,11 @@ void GamePlayGUIVesmar::Update() {
     screens->ShowGUI(GUINamesVesmar::SandboxSelectPopup, {GUIParam(dropped.back())});
 }
 
-void GamePlayGUIVesmar::OnStartSandboxMode() { Show(sandboxModeGroup, true); }
+void GamePlayGUIVesmar::OnStartSandboxMode() { ShowPlacingControls(true); }
+void GamePlayGUIVesmar::ShowPlacingControls(bool placing) {
+  Show(sandboxModeGroup, placing);
+  for (GameObject* g : fightControls) Show(g, !placing);
+}
 void GamePlayGUIVesmar::TurnOnTutorialSandboxMode(int step) {
   for (size_t i = 0; i < sandboxTutorialGroups.size(); ++i) Show(sandboxTutorialGroups[i], static_cast<int>(i) == step);
 }
@@ -451,6 +466,7 @@ HIDEOUT_COMPONENT(GamePlayGUIVesmar) {
       .Field("deleteButton", &GamePlayGUIVesmar::deleteButton)
       .Field("startPlayButton", &GamePlayGUIVesmar::startPlayButton)
       .Field("sandboxTutorialGroups", &GamePlayGUIVesmar::sandboxTutorialGroups)
+      .Field("fightControls", &GamePlayGUIVesmar::fightControls)
       .Field("startGameCountDown", &GamePlayGUIVesmar::startGameCountDown)
       .Field("minimapView", &GamePlayGUIVesmar::minimapView)
       .Field("bossHPBar", &GamePlayGUIVesmar::bossHPBar);

@@ -56,6 +56,7 @@ class GamePlayGUIVesmar : public BaseGUI {
   GameObject* sandboxModeGroup = nullptr;
   Button *spawnButton = nullptr, *changeSpawnButton = nullptr, *deleteButton = nullptr, *startPlayButton = nullptr;
   std::vector<GameObject*> sandboxTutorialGroups;
+  std::vector<GameObject*> fightControls;  // hidden while sandbox seekers are placed
   StartGameCountDownVesmar* startGameCountDown = nullptr;
   MinimapView* minimapView = nullptr;
   BossHPBarVesmar* bossHPBar = nullptr;  // the corner map (shown in normal gameplay)
@@ -94,6 +95,8 @@ class GamePlayGUIVesmar : public BaseGUI {
   void TurnOnInvisible();
   void TurnOffInvisible();
   void OnStartSandboxMode();
+  // Sandbox: the placing controls in place of the fight controls, or the other way round.
+  void ShowPlacingControls(bool placing);
   void TurnOnTutorialSandboxMode(int step);
 
   bool IsTutorialShown() const { return tutorialShown; }
