@@ -270,8 +270,34 @@ void Autopilot::UseSkills(PlayerVesmar& player, const Vector3& pos, bool hider) 
   }
 }
 
+bool Autopilot::AnswerPopups() {
+  GUIController* screens = GUIController::Ins();
+  if (!screens) return false;
+  // The in-match offers stop the match while they are open; a player declines them (the ads
+  // issue's videos aside) with their skip buttons, which may take a moment to grow in.
+  struct Popup {
+    const char* screen;
+    const char* skip;
+  };
+  static const Popup popups[] = {
+      {GUINamesVesmar::GameplayBoosterPackagePopup, "Content/Panel/SkipButton"},
+      {GUINamesVesmar::GameplayTryPopup, "Content/Panel/SkipParent/SkipButton"},
+  };
+  for (const Popup& p : popups) {
+    BaseGUI* gui = screens->GetGUI(p.screen);
+    if (!gui || !gui->isOpenning) continue;
+    Release();
+    Transform* skip = gui->transform->Find(p.skip);
+    Button* button = skip ? skip->gameObject->GetComponent<Button>() : nullptr;
+    if (button && !gui->isAnimating && skip->LocalScale().x >= 0.999f) button->Press();
+    return true;
+  }
+  return false;
+}
+
 void Autopilot::Tick(float dt) {
   if (WatchAd()) return;
+  if (AnswerPopups()) return;
   GamePlayControllerVesmar* controller = Controller();
   PlayerVesmar* player = controller ? controller->CurrentPlayer() : nullptr;
   GameCharactersControllerVesmar* roster = controller ? controller->CharactersController() : nullptr;

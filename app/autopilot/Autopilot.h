@@ -78,6 +78,8 @@ class Autopilot {
   void Steer(PlayerVesmar& player, const Vector3& pos, const Vector3& moveDirection, const Vector3* aimPoint,
              float dt);
   void SetFire(bool down);
+  // An in-match popup is open: it is answered (declined) and this frame does nothing else.
+  bool AnswerPopups();
   // Sandbox placing phase: aims round the player, places seekers and starts the fight, or leaves
   // through the pause screen once enough fights are won.
   void TickSandbox(PlayerVesmar& player, const Vector3& pos, float dt);
