@@ -9,11 +9,13 @@
 #include "app/Options.h"
 #include "app/autopilot/HeadlessMatchRunner.h"
 #include "platform/ads.h"
+#include "platform/analytics.h"
 #include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/input_access.h"
 #include "platform/log.h"
+#include "platform/notifications.h"
 #include "platform/preferences.h"
 #include "platform/random.h"
 #include "platform/render.h"
@@ -27,6 +29,7 @@
 #include "app/DirectStart.h"
 #include "app/Frame.h"
 #include "app/autopilot/Autopilot.h"
+#include "services/AlarmManager.h"
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
@@ -116,16 +119,33 @@ std::unique_ptr<IAdNetwork> MakeAdNetwork(const Options& o, uint64_t seed) {
   return CreateHouseAdNetwork(settings);
 }
 
+// Shows the reminder that fell due since the last call through the desktop notification service.
+int NotifyDue() {
+  SetNotifications(CreateDesktopNotifications(Application::ProductName()));
+  const int due = AlarmManager::ShowDueReminders();
+  const int shown = due > 0 ? Notifications().Flush(std::chrono::seconds(5)) : 0;
+  Log::Info("[App] " + std::to_string(due) + " reminders fell due; " + std::to_string(shown) + " shown");
+  SetNotifications(nullptr);
+  return 0;
+}
 }  // namespace
 
 int RunGame(const Options& o) {
   Log::SetEnabled(!o.quiet);
   const uint64_t seed = o.seedGiven ? o.seed : std::random_device{}();
   Random::InitState(seed);
+  if (o.notifyDue) {
+    SetPreferences(CreateSqlitePreferences(o.prefsPath.empty() ? DefaultPreferencesPath() : o.prefsPath));
+    const int code = NotifyDue();
+    SetPreferences(nullptr);
+    return code;
+  }
   auto ads = MakeAdNetwork(o, seed);
   if (!ads) return 1;
   SetAdNetwork(std::move(ads));
   SetPreferences(CreateSqlitePreferences(o.prefsPath.empty() ? DefaultPreferencesPath() : o.prefsPath));
+  SetAnalytics(CreateDesktopAnalytics(DesktopAnalyticsSettingsFromEnvironment(o.eventsPath)));
+  SetNotifications(CreateDesktopNotifications(Application::ProductName()));
   SetDevMode(o.dev);
   ResetWorld();
 
@@ -154,11 +174,15 @@ int RunGame(const Options& o) {
   if (!SceneManager::LoadScene(0)) {
     Log::Error("[App] the main scene failed to load");
     Application::SetWindow(nullptr);
+    SetNotifications(nullptr);
+    SetAnalytics(nullptr);
     return 1;
   }
   int code = headless ? RunHeadless(o, *window) : RunWindow(o, *window);
   GetWorld().Clear();
   Application::SetWindow(nullptr);
+  SetNotifications(nullptr);
+  SetAnalytics(nullptr);  // writes what is still queued
   Preferences().Save();
   SetPreferences(nullptr);
   SetAdNetwork(nullptr);

@@ -23,6 +23,9 @@ const char* UsageText() {
          "  --seed N            seed the game's random source\n"
          "  --prefs PATH        keep progress in this file (default: $HIDEOUT_PREFS, else\n"
          "                      $XDG_DATA_HOME/hideout/progress.db)\n"
+         "  --events PATH       write the analytics event log here (default: $HIDEOUT_EVENTS, else\n"
+         "                      $XDG_STATE_HOME/hideout/events.db)\n"
+         "  --notify-due        show the reminder that fell due since the last call, then exit\n"
          "  --size WxH          window size (default 1280x720)\n"
          "  --fullscreen        start in fullscreen (F11 toggles)\n"
          "  --dev               development shortcuts and overlay (F3)\n"
@@ -77,6 +80,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     else if (a == "--matches") { if (!number(1, INT_LIMIT, n)) return std::nullopt; o.matches = static_cast<int>(n); }
     else if (a == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
     else if (a == "--prefs") { if (!value(o.prefsPath)) return std::nullopt; }
+    else if (a == "--events") { if (!value(o.eventsPath)) return std::nullopt; }
+    else if (a == "--notify-due") o.notifyDue = true;
     else if (a == "--team") {
       if (!value(v)) return std::nullopt;
       if (v != "hider" && v != "seeker") { error = "--team takes hider or seeker"; return std::nullopt; }

@@ -21,6 +21,8 @@ struct Options {
   std::string team = "hider";
   int matches = 1;
   std::string prefsPath;
+  std::string eventsPath;  // the analytics event log; empty: the default place
+  bool notifyDue = false;  // show the reminders that fell due, then exit
   int width = 1280, height = 720;
 };
 

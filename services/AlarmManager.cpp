@@ -7,6 +7,7 @@
 
 #include "platform/app.h"
 #include "platform/log.h"
+#include "platform/notifications.h"
 #include "platform/preferences.h"
 #include "services/AdManager.h"
 #include "services/RemoteConfigManager.h"
@@ -104,11 +105,19 @@ std::optional<ListNotificationSetting> ListNotificationSetting::FromJson(const s
   return out;
 }
 
-void LocalNotifications::Send(const Notification& notification) { ::Scheduled().push_back(notification); }
+void LocalNotifications::Send(const Notification& notification) {
+  ::Scheduled().push_back(notification);
+  Notifications().Schedule({notification.id, static_cast<int64_t>(notification.delaySeconds), notification.title,
+                            notification.message, notification.channel});
+}
 void LocalNotifications::Cancel(int id) {
   std::erase_if(::Scheduled(), [id](const Notification& n) { return n.id == id; });
+  Notifications().Cancel(id);
 }
-void LocalNotifications::ClearAll() { ::Scheduled().clear(); }
+void LocalNotifications::ClearAll() {
+  ::Scheduled().clear();
+  Notifications().ClearAll();
+}
 const std::vector<LocalNotifications::Notification>& LocalNotifications::Scheduled() { return ::Scheduled(); }
 
 void Alarm::Register(const std::string& key, const std::string& title, const std::string& message,
@@ -190,7 +199,39 @@ std::string AlarmManager::ReminderText(size_t position, const std::string& text)
   return position % 2 == 0 ? "\u2B50 " + text + " \u2B50" : "\u23F0 " + text + " \u23F0";
 }
 
-void AlarmManager::Start() { Reschedule(); }
+// Reminders due before this start are not shown: the player is here.
+void AlarmManager::Start() {
+  Preferences().SetString(LAST_SHOWN_KEY, JsonDateTime(DateTime::Now()).ToJson());
+  nextDueCheck = DateTime::Now();
+  Reschedule();
+}
+
+void AlarmManager::Update() {
+  const DateTime now = DateTime::Now();
+  if (now.ticks < nextDueCheck.ticks) return;
+  nextDueCheck = DateTime{now.ticks + DateTime::TICKS_PER_SECOND, DateTimeKind::Local};
+  ShowDueReminders();
+}
+
+int AlarmManager::ShowDueReminders() {
+  const DateTime now = DateTime::Now();
+  std::optional<DateTime> last;
+  if (auto stored = JsonDateTime::FromJson(Preferences().GetString(LAST_SHOWN_KEY, ""))) last = DateTime(*stored);
+  const Alarm::Entry* latest = nullptr;
+  int due = 0;
+  for (const auto& e : Alarm::Entries()) {
+    if (e.date.ticks > now.ticks || (last && e.date.ticks <= last->ticks)) continue;
+    ++due;
+    if (!latest || e.date.ticks > latest->date.ticks) latest = &e;
+  }
+  if (!latest) return 0;
+  // Reminders missed while nobody asked say the same thing: only the latest is shown.
+  Notifications().Show({latest->title, latest->msg});
+  Preferences().SetString(LAST_SHOWN_KEY, JsonDateTime(now).ToJson());
+  Preferences().Save();
+  if (due > 1) Log::Info("[AlarmManager] " + std::to_string(due) + " reminders fell due; the latest is shown");
+  return due;
+}
 
 void AlarmManager::Reschedule() {
   Alarm::AllUnregister();

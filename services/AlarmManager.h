@@ -1,7 +1,8 @@
 #pragma once
 // Daily reminder notifications: at every start the reminders scheduled before are cleared and
-// those of the next 31 days are scheduled. The platform service here records what is scheduled
-// instead of sending it.
+// those of the next 31 days are scheduled. The registry ("Alarm") is the schedule: a reminder
+// whose time has come is shown through the platform's notifications while the game runs, or by
+// `hideout --notify-due` from a timer of the user's session.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,7 +23,7 @@ struct ListNotificationSetting {
   static std::optional<ListNotificationSetting> FromJson(const std::string& text);
 };
 
-// The platform's local-notification service stand-in: what is scheduled, readable.
+// The game's side of the platform's local-notification service: what is scheduled, readable.
 class LocalNotifications {
  public:
   struct Notification {
@@ -71,7 +72,13 @@ class AlarmManager : public ServiceSingleton<AlarmManager> {
 
   static constexpr const char* SETTINGS_KEY = "AlarmSetting";
 
+  static constexpr const char* LAST_SHOWN_KEY = "ALARM_LAST_SHOWN";  // when due reminders were last shown
+
   void Start() override;
+  void Update() override;  // shows a reminder whose time has come (checked once a second)
+  // Shows the latest reminder of the registry that fell due since the last time this was done
+  // (any, the first time) and remembers now; answers how many fell due.
+  static int ShowDueReminders();
   // Takes the reminder settings from the remote key <adsRemoteKey>_notification_setting ("O"
   // keeps those stored under "AlarmSetting", or stores the authored ones there), then clears and
   // schedules again. Nothing calls it at start: the authored settings are the ones in force.
@@ -84,4 +91,5 @@ class AlarmManager : public ServiceSingleton<AlarmManager> {
  private:
   Sequence Schedule();
   void Reschedule();
+  DateTime nextDueCheck;
 };

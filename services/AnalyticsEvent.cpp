@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "platform/analytics.h"
+
 namespace {
 struct ServiceState {
   std::vector<AnalyticsEvent> sent;
@@ -38,9 +40,21 @@ std::string AnalyticsEvent::ToString() const {
   return text + ")";
 }
 
-void AnalyticsService::LogEvent(const AnalyticsEvent& event) { State().sent.push_back(event); }
-void AnalyticsService::SetCollectionEnabled(bool enabled) { State().collection = enabled; }
+// The record of sent events is for tests and tools; the platform service writes and uploads.
+void AnalyticsService::LogEvent(const AnalyticsEvent& event) {
+  if (State().sent.size() >= MAX_KEPT) State().sent.erase(State().sent.begin());
+  State().sent.push_back(event);
+  AnalyticsRecord record{event.name, {}};
+  record.parameters.reserve(event.parameters.size());
+  for (const auto& p : event.parameters) record.parameters.emplace_back(p.name, p.value);
+  Analytics().LogEvent(record);
+}
+void AnalyticsService::SetCollectionEnabled(bool enabled) {
+  State().collection = enabled;
+  Analytics().SetCollectionEnabled(enabled);
+}
 void AnalyticsService::SetUserProperty(const std::string& name, const std::string& value) {
+  Analytics().SetUserProperty(name, value);
   for (auto& p : State().properties)
     if (p.first == name) {
       p.second = value;
@@ -48,7 +62,10 @@ void AnalyticsService::SetUserProperty(const std::string& name, const std::strin
     }
   State().properties.emplace_back(name, value);
 }
-void AnalyticsService::SetSessionTimeoutMinutes(int minutes) { State().sessionTimeoutMinutes = minutes; }
+void AnalyticsService::SetSessionTimeoutMinutes(int minutes) {
+  State().sessionTimeoutMinutes = minutes;
+  Analytics().SetSessionTimeoutSeconds(int64_t{minutes} * 60);
+}
 const std::vector<AnalyticsEvent>& AnalyticsService::Sent() { return State().sent; }
 std::vector<AnalyticsEvent> AnalyticsService::SentNamed(const std::string& name) {
   std::vector<AnalyticsEvent> out;

@@ -1,6 +1,7 @@
 #pragma once
-// Analytics events as the game sends them, and the stand-in analytics service: sent events are
-// kept in a queue that tests and tools read instead of going over the network.
+// Analytics events as the game sends them, and the game's side of the analytics service: events
+// go to the platform service (platform/analytics.h: the event log, the upload) and the last ones
+// sent are also kept here for tests and tools to read.
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -32,15 +33,17 @@ struct AnalyticsEvent {
   std::string ToString() const;
 };
 
-// The analytics service stand-in.
+// The game's side of the analytics service.
 class AnalyticsService {
  public:
+  static constexpr size_t MAX_KEPT = 10000;  // sent events kept for reading; the oldest go first
+
   static void LogEvent(const AnalyticsEvent& event);
   static void SetCollectionEnabled(bool enabled);
   static void SetUserProperty(const std::string& name, const std::string& value);
   static void SetSessionTimeoutMinutes(int minutes);
 
-  // Every event sent since the last Clear, in order.
+  // The events sent since the last Clear (the last MAX_KEPT), in order.
   static const std::vector<AnalyticsEvent>& Sent();
   // Sent events of that (sanitised) name.
   static std::vector<AnalyticsEvent> SentNamed(const std::string& name);

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/analytics.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
 #include "services/AdManager.h"
@@ -112,7 +115,12 @@ void RemoteConfigManager::SetDefault(const std::string& key, const std::string& 
 
 Sequence RemoteConfigManager::StartUp() {
   co_await WaitUntil([] { return AdManager::Ins() && AdManager::Ins()->CanInitAnalytics; });
-  // The stand-in service has no dependencies to fix.
+  bool available = false;
+  Analytics().CheckDependencies([&available](bool ok) { available = ok; });
+  if (!available) {
+    Log::Error("[RemoteConfig] the analytics service is not available; no fetch");
+    co_return;
+  }
   Log::Info("[RemoteConfig] analytics service ready.");
   Log::Info("Enabling data collection.");
   AnalyticsService::SetCollectionEnabled(true);
@@ -129,12 +137,18 @@ Sequence RemoteConfigManager::StartUp() {
   SetDefault(adsKey + "_notification_setting", "O");
   for (auto& e : RemoteData) SetDefault(e.Key, e.Data);
   Log::Info("SetDefaultData");
+  Analytics().SetRemoteDefaults(defaults);
+  serviceHasDefaults = true;
   co_await NextFrame();  // the service answers asynchronously
   Log::Info("EndInitDefaultData");
   Log::Info("StartFetchData");
-  co_await NextFrame();
-  // Offline: the fetch fails and the values the service holds (the defaults) are used.
-  Log::Info("[RemoteConfig] fetch completed: offline, keeping the stored values");
+  // The transport bounds the fetch in time; waiting here is frame by frame, never blocking.
+  std::shared_ptr<const IRemoteFetch> fetch = Analytics().FetchRemote();
+  auto fetched = [fetch] { return fetch->Done(); };
+  co_await WaitUntil(fetched);
+  const bool success = fetch->Status() == RemoteFetchStatus::Success;
+  Log::Info(success ? "[RemoteConfig] fetch completed" : "[RemoteConfig] fetch completed without new values");
+  if (success) Analytics().ActivateRemote();
   UpdateFromService();
   const std::string link = WithoutCarriageReturns(GetRemoteString(adsKey + "_more_game_link"));
   if (!link.empty()) Preferences().SetString("MoreGame", link);
@@ -143,11 +157,29 @@ Sequence RemoteConfigManager::StartUp() {
 }
 
 std::string RemoteConfigManager::GetRemoteString(const std::string& key) const {
+  // Until this manager has handed over its defaults the service may hold another start's values.
+  if (serviceHasDefaults) {
+    std::string value = Analytics().RemoteString(key);
+    if (!value.empty()) return value;
+  }
   auto it = defaults.find(key);
   return it == defaults.end() ? std::string() : it->second;
 }
 
-// A value the service cannot read as the entry's type keeps the entry's current text.
+namespace {
+// What a log line may show of a refused value: short, one line.
+std::string Shown(const std::string& text) {
+  std::string out = text.substr(0, 40);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  return out.size() < text.size() ? out + "..." : out;
+}
+void Refuse(const RemoteConfigData& e, const std::string& remote, const char* expected) {
+  Log::Warning("[RemoteConfig] " + e.Key + ": \"" + Shown(remote) + "\" is not " + expected + "; keeping " + e.Data);
+}
+}  // namespace
+
+// A value that cannot be read as the entry's type is refused: the entry keeps its current text.
 void RemoteConfigManager::UpdateFromService() {
   auto& prefs = Preferences();
   for (auto& e : RemoteData) {
@@ -158,6 +190,8 @@ void RemoteConfigManager::UpdateFromService() {
         if (auto v = ParseBool(remote)) {
           prefs.SetInt(key, *v ? 1 : 0);
           e.Data = *v ? "True" : "False";
+        } else {
+          Refuse(e, remote, "true or false");
         }
         break;
       case RemoteConfigDataType::Int:
@@ -165,12 +199,16 @@ void RemoteConfigManager::UpdateFromService() {
           const int32_t narrow = static_cast<int32_t>(*v);
           prefs.SetInt(key, narrow);
           e.Data = std::to_string(narrow);
+        } else {
+          Refuse(e, remote, "a whole number");
         }
         break;
       case RemoteConfigDataType::Float:
-        if (auto v = ParseFloat(remote)) {
+        if (auto v = ParseFloat(remote); v && std::isfinite(*v)) {
           prefs.SetFloat(key, *v);
           e.Data = FloatText(*v);
+        } else {
+          Refuse(e, remote, "a number");
         }
         break;
       case RemoteConfigDataType::String:

@@ -1,8 +1,7 @@
 #pragma once
-// Tunable values read by position, kept in the preference store and refreshed by a fetch. The
-// service here is the offline stand-in: it starts once advertising allows it, takes the defaults,
-// and every fetch ends as an offline one does (no new values), so the stored or authored values
-// stay and OnFetchComplete is raised.
+// Tunable values read by position, kept in the preference store and refreshed by a fetch of the
+// platform's remote-configuration service (platform/analytics.h) once advertising allows it. A
+// failed fetch keeps the stored or authored values; either way OnFetchComplete is raised.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -58,4 +57,5 @@ class RemoteConfigManager : public ServiceSingleton<RemoteConfigManager> {
   Sequence StartUp();
   void UpdateFromService();
   bool fetchComplete = false;
+  bool serviceHasDefaults = false;
 };

@@ -6,6 +6,8 @@
 //                   [--eye X,Y,Z --look X,Y,Z] [--mission TEMPLATE]
 //       The map with its pick-ups, mission objects and an open door, saved as a PNG (needs a
 //       display; use xvfb-run on a server).
+//   hideout-content events [--db PATH] [--last N]
+//       The analytics event log (default: the game's), one JSON object per line, oldest first.
 // A usage error exits 2.
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,9 @@
 
 #include "app/content/ContentCheck.h"
 #include "app/content/MapPreview.h"
+#include <nlohmann/json.hpp>
+
+#include "platform/analytics.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 
@@ -22,12 +27,44 @@ int Usage() {
   std::fprintf(stderr,
                "usage: hideout-content check [--resources DIR] [--no-catalogue] [Scene.json ...]\n"
                "       hideout-content preview Scene.json [--out FILE] [--size WxH] [--frames N]\n"
-               "                       [--eye X,Y,Z --look X,Y,Z] [--mission TEMPLATE]\n");
+               "                       [--eye X,Y,Z --look X,Y,Z] [--mission TEMPLATE]\n"
+               "       hideout-content events [--db PATH] [--last N]\n");
   return 2;
 }
 
 bool ParseVector(const std::string& text, Vector3& out) {
   return std::sscanf(text.c_str(), "%f,%f,%f", &out.x, &out.y, &out.z) == 3;
+}
+
+int Events(int argc, char** argv) {
+  std::string path = DefaultEventLogPath();
+  size_t last = 0;
+  for (int i = 2; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--db" && i + 1 < argc) {
+      path = argv[++i];
+    } else if (a == "--last" && i + 1 < argc) {
+      char* end = nullptr;
+      const long long n = std::strtoll(argv[++i], &end, 10);
+      if (*end != '\0' || n < 1) return Usage();
+      last = static_cast<size_t>(n);
+    } else {
+      return Usage();
+    }
+  }
+  std::vector<EventLogRow> rows;
+  std::string error;
+  if (!ReadEventLog(path, last, rows, error)) {
+    std::fprintf(stderr, "hideout-content events: %s\n", error.c_str());
+    return 1;
+  }
+  for (const EventLogRow& r : rows) {
+    nlohmann::ordered_json line{{"id", r.id}, {"time", r.time}, {"session", r.session}, {"name", r.name}};
+    line["params"] = nlohmann::ordered_json::parse(r.parametersJson, nullptr, false);
+    if (line["params"].is_discarded()) line["params"] = nullptr;
+    std::printf("%s\n", line.dump().c_str());
+  }
+  return 0;
 }
 
 int Check(int argc, char** argv) {
@@ -89,5 +126,6 @@ int main(int argc, char** argv) {
   const std::string command = argv[1];
   if (command == "check") return Check(argc, argv);
   if (command == "preview") return Preview(argc, argv);
+  if (command == "events") return Events(argc, argv);
   return Usage();
 }

@@ -2,6 +2,7 @@
 // and keeping what they were told so that tests and the game's own logs can read it.
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "platform/ads.h"
 #include "platform/analytics.h"
@@ -70,34 +71,43 @@ std::unique_ptr<ISocial>& SocialSlot() {
   return slot;
 }
 
+class MemoryRemoteFetch final : public IRemoteFetch {
+ public:
+  bool Done() const override { return true; }
+  RemoteFetchStatus Status() const override { return RemoteFetchStatus::Offline; }
+};
+
 class MemoryAnalyticsService final : public IAnalytics {
  public:
   void CheckDependencies(std::function<void(bool)> done) override {
     if (done) done(true);
   }
   void SetCollectionEnabled(bool enabled) override { collecting = enabled; }
+  bool CollectionEnabled() const override { return collecting; }
   void SetUserProperty(const std::string& name, const std::string& value) override { properties[name] = value; }
   void SetSessionTimeoutSeconds(int64_t seconds) override { sessionTimeout = seconds; }
-  void LogEvent(const AnalyticsEvent& event) override {
+  void LogEvent(const AnalyticsRecord& event) override {
     if (!collecting) return;
-    AnalyticsEvent e = event;
+    AnalyticsRecord e = event;
     std::transform(e.name.begin(), e.name.end(), e.name.begin(), [](unsigned char c) { return std::tolower(c); });
     events.push_back(std::move(e));
+    ++counters.written;
   }
   void SetRemoteDefaults(const std::map<std::string, std::string>& d) override { defaults = d; }
-  void FetchRemote(std::function<void(RemoteFetchStatus)> done) override {
-    if (done) done(RemoteFetchStatus::Offline);
-  }
+  std::shared_ptr<const IRemoteFetch> FetchRemote() override { return std::make_shared<MemoryRemoteFetch>(); }
   bool ActivateRemote() override { return false; }
   std::string RemoteString(const std::string& key) const override {
     auto it = defaults.find(key);
     return it == defaults.end() ? std::string() : it->second;
   }
-  std::vector<AnalyticsEvent> events;
+  AnalyticsCounters Counters() const override { return counters; }
+  bool Flush(std::chrono::milliseconds) override { return true; }
+  std::vector<AnalyticsRecord> events;
 
  private:
   bool collecting = true;
   int64_t sessionTimeout = 1800;
+  AnalyticsCounters counters;
   std::map<std::string, std::string> properties, defaults;
 };
 
@@ -145,9 +155,16 @@ class MemoryNotifications final : public INotifications {
   }
   void ClearAll() override { pending.clear(); }
   std::vector<ScheduledNotification> Pending() const override { return pending; }
+  void Show(const ShownNotification& n) override {
+    shown.push_back(n);
+    ++unflushed;
+  }
+  int Flush(std::chrono::milliseconds) override { return std::exchange(unflushed, 0); }
+  std::vector<ShownNotification> shown;
 
  private:
   std::vector<ScheduledNotification> pending;
+  int unflushed = 0;
 };
 
 class DesktopAppStore final : public IAppStore {
@@ -186,8 +203,8 @@ void SetAttribution(std::unique_ptr<IAttribution> a) { AttributionSlot() = a ? s
 ISocial& Social() { return *SocialSlot(); }
 void SetSocial(std::unique_ptr<ISocial> s) { SocialSlot() = s ? std::move(s) : CreateRecordingSocial(); }
 std::unique_ptr<IAnalytics> CreateMemoryAnalytics() { return std::make_unique<MemoryAnalyticsService>(); }
-const std::vector<AnalyticsEvent>& KeptEvents(const IAnalytics& analytics) {
-  static const std::vector<AnalyticsEvent> none;
+const std::vector<AnalyticsRecord>& KeptEvents(const IAnalytics& analytics) {
+  static const std::vector<AnalyticsRecord> none;
   auto* memory = dynamic_cast<const MemoryAnalyticsService*>(&analytics);
   return memory ? memory->events : none;
 }
@@ -208,4 +225,33 @@ std::vector<std::string> RecordedDataProcessingOptions(const ISocial& social) {
   return recording ? recording->options : std::vector<std::string>{};
 }
 std::unique_ptr<INotifications> CreateMemoryNotifications() { return std::make_unique<MemoryNotifications>(); }
+const std::vector<ShownNotification>& ShownNotifications(const INotifications& notifications) {
+  static const std::vector<ShownNotification> none;
+  auto* memory = dynamic_cast<const MemoryNotifications*>(&notifications);
+  return memory ? memory->shown : none;
+}
+
+// Function-local, so each is built after (and torn down before) the log it may write to.
+namespace {
+std::unique_ptr<IAnalytics>& AnalyticsSlot() {
+  static std::unique_ptr<IAnalytics> slot = CreateMemoryAnalytics();
+  return slot;
+}
+std::unique_ptr<INotifications>& NotificationsSlot() {
+  static std::unique_ptr<INotifications> slot = CreateMemoryNotifications();
+  return slot;
+}
+}  // namespace
+
+IAnalytics& Analytics() { return *AnalyticsSlot(); }
+void SetAnalytics(std::unique_ptr<IAnalytics> analytics) {
+  if (AnalyticsSlot()) AnalyticsSlot()->Flush(std::chrono::milliseconds(2000));
+  AnalyticsSlot().reset();
+  AnalyticsSlot() = analytics ? std::move(analytics) : CreateMemoryAnalytics();
+}
+INotifications& Notifications() { return *NotificationsSlot(); }
+void SetNotifications(std::unique_ptr<INotifications> notifications) {
+  NotificationsSlot().reset();
+  NotificationsSlot() = notifications ? std::move(notifications) : CreateMemoryNotifications();
+}
 std::unique_ptr<IAppStore> CreateDesktopAppStore() { return std::make_unique<DesktopAppStore>(); }

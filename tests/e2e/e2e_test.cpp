@@ -17,13 +17,33 @@ struct GameRun {
   std::vector<std::string> lines;
 };
 
-GameRun Play(const std::string& args) {
-  auto prefs = std::filesystem::temp_directory_path() /
-               ("hideout-e2e-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
+std::filesystem::path Scratch(const std::string& suffix) {
+  return std::filesystem::temp_directory_path() /
+         ("hideout-e2e-" + std::to_string(::getpid()) + "-" +
+          ::testing::UnitTest::GetInstance()->current_test_info()->name() + suffix);
+}
+
+void RemoveDb(const std::filesystem::path& db) {
+  for (const char* s : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(db.string() + s);
+}
+
+// Lines a command wrote to standard output, and its exit code.
+GameRun RunCommand(const std::string& command);
+
+// Plays with a scratch progress file; the event log goes to `events` (a scratch one when empty).
+GameRun Play(const std::string& args, std::filesystem::path events = {}) {
+  auto prefs = Scratch(".db");
+  const bool ownEvents = events.empty();
+  if (ownEvents) events = Scratch("-events.db");
   std::filesystem::remove(prefs);
-  std::string command = std::string(HIDEOUT_EXE) + " --headless --quiet --prefs " + prefs.string() + " " + args +
-                        " 2>/dev/null";
+  GameRun run = RunCommand(std::string(HIDEOUT_EXE) + " --headless --quiet --prefs " + prefs.string() + " --events " +
+                    events.string() + " " + args + " 2>/dev/null");
+  RemoveDb(prefs);
+  if (ownEvents) RemoveDb(events);
+  return run;
+}
+
+GameRun RunCommand(const std::string& command) {
   GameRun run;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return run;
@@ -39,7 +59,6 @@ GameRun Play(const std::string& args) {
   }
   int status = ::pclose(pipe);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::filesystem::remove(prefs);
   return run;
 }
 
@@ -80,6 +99,33 @@ TEST(HeadlessMatches, TheSameSeedPlaysTheSameMatch) {
   ASSERT_EQ(a.exitCode, 0);
   ASSERT_FALSE(a.lines.empty());
   EXPECT_EQ(a.lines, b.lines);
+}
+
+TEST(HeadlessMatches, TheEventLogShowsTheMatchWithItsParameters) {
+  const auto events = Scratch("-kept-events.db");
+  RemoveDb(events);
+  GameRun run = Play("--map 1 --matches 1 --seed 5", events);
+  ASSERT_EQ(run.exitCode, 0);
+  GameRun log = RunCommand(std::string(HIDEOUT_CONTENT_EXE) + " events --db " + events.string());
+  GameRun last = RunCommand(std::string(HIDEOUT_CONTENT_EXE) + " events --db " + events.string() + " --last 20");
+  RemoveDb(events);
+  ASSERT_EQ(log.exitCode, 0);
+  ASSERT_EQ(last.exitCode, 0);
+  ASSERT_GT(log.lines.size(), 20u);
+  EXPECT_EQ(last.lines, std::vector<std::string>(log.lines.end() - 20, log.lines.end())) << "the last 20, in order";
+  std::vector<std::string> states;
+  for (const std::string& line : log.lines) {
+    auto j = nlohmann::json::parse(line, nullptr, false);
+    ASSERT_TRUE(j.is_object()) << line;
+    for (const char* key : {"id", "time", "session", "name", "params"}) EXPECT_TRUE(j.contains(key)) << line;
+    if (j["name"] == "level") {
+      states.push_back(j["params"].value("state", ""));
+      EXPECT_FALSE(j["params"].value("map", "").empty()) << line;
+    }
+  }
+  ASSERT_GE(states.size(), 2u);
+  EXPECT_EQ(states.front(), "start");
+  EXPECT_TRUE(states.back() == "win" || states.back() == "lose") << states.back();
 }
 
 TEST(HeadlessMatches, AMapPositionOutsideTheListFailsWithoutMatchLines) {

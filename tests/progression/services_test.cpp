@@ -1,7 +1,12 @@
 // The stand-in service managers: event names and holding, the offline remote fetch, ads that
 // never fill, and the reminder registry.
+#include <thread>
+
+#include "platform/analytics.h"
+#include "platform/notifications.h"
 #include "platform/preferences.h"
 #include "platform/time.h"
+#include "tests/services_platform/fake_server.h"
 #include "services/AdManager.h"
 #include "services/AlarmManager.h"
 #include "tests/progression/progression_fixture.h"
@@ -107,6 +112,100 @@ TEST_F(ServicesTest, OfflineFetchStoresTheValuesItHas) {
   EXPECT_EQ(remote->GetBool(0), false);
   EXPECT_FLOAT_EQ(*remote->GetFloat(2), 0.5f);
   EXPECT_EQ(RemoteConfigManager::ReadFloat(7, -1.0f), -1.0f);  // out of range: the fallback
+}
+
+// The remote configuration over HTTP from a server on 127.0.0.1.
+class RemoteFetchTest : public ServicesTest {
+ protected:
+  void TearDown() override {
+    SetAnalytics(nullptr);
+    Log::SetSink(nullptr);
+    ServicesTest::TearDown();
+  }
+  void UseServer(const std::string& url) {
+    DesktopAnalyticsSettings s;
+    s.remoteConfigUrl = url;
+    SetAnalytics(CreateDesktopAnalytics(s));
+  }
+  // A start of the managers; answers the wall time from the advertising start signal to the end
+  // of the fetch (frames keep running meanwhile, as the loading screen's do).
+  std::chrono::steady_clock::duration Start(RemoteConfigManager*& remote) {
+    auto* ads = MakeAds();
+    remote = MakeRemote(authored);
+    for (int i = 0; i < 600 && !ads->CanInitAnalytics; ++i) Frames(1);
+    const auto start = std::chrono::steady_clock::now();
+    while (!remote->IsFetchComplete() && std::chrono::steady_clock::now() - start < 10s) {
+      Frames(1);
+      std::this_thread::sleep_for(2ms);
+    }
+    return std::chrono::steady_clock::now() - start;
+  }
+  std::vector<RemoteConfigData> authored = {
+      {"inter_on_close", RemoteConfigDataType::Bool, "True"},
+      {"popup_interval", RemoteConfigDataType::Float, "90"},
+      {"first_loading", RemoteConfigDataType::Int, "3"},
+  };
+};
+
+TEST_F(RemoteFetchTest, FetchedValuesAreActivatedStoredAndKeptAcrossARestart) {
+  FakeServer server;
+  ASSERT_TRUE(server.Running());
+  UseServer(server.Serve("c.json", R"({"popup_interval": 20, "inter_on_close": false, "first_loading": "5"})"));
+  RemoteConfigManager* remote = nullptr;
+  Start(remote);
+  ASSERT_TRUE(remote->IsFetchComplete());
+  EXPECT_FLOAT_EQ(RemoteConfigManager::ReadFloat(1, -1), 20.0f);
+  EXPECT_EQ(remote->GetBool(0), false);
+  EXPECT_EQ(remote->GetInt(2), 5);
+  EXPECT_FLOAT_EQ(Preferences().GetFloat("RemoteConfigData_popup_interval", -1), 20.0f);
+
+  // The next start finds the server gone: the values fetched before stay in force.
+  server.Stop();
+  Restart();
+  UseServer(server.Url("/config/c.json"));
+  const auto took = Start(remote);
+  ASSERT_TRUE(remote->IsFetchComplete());
+  EXPECT_LE(took, 5s);
+  EXPECT_FLOAT_EQ(RemoteConfigManager::ReadFloat(1, -1), 20.0f);
+  EXPECT_EQ(remote->GetBool(0), false);
+}
+
+TEST_F(RemoteFetchTest, AnswersThatCannotBeUsedLeaveTheValuesInForceAndStartUpWithinItsBound) {
+  FakeServer server;
+  ASSERT_TRUE(server.Running());
+  std::vector<std::string> lines;
+  Log::SetSink([&](LogLevel, const std::string& line) { lines.push_back(line); });
+  struct Case {
+    const char* what;
+    std::string url;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"slow", server.Url("/slow"), "Timeout"},
+      {"404", server.Url("/missing"), "status 404"},
+      {"redirect loop", server.Url("/loop"), "redirects"},
+      {"10 MB", server.Url("/big"), "bytes"},
+      {"invalid JSON", server.Serve("bad.json", R"({"popup_interval": )"), "no JSON object"},
+      {"wrong types", server.Serve("types.json", R"({"popup_interval": "soon", "first_loading": 2.5,
+                                                    "inter_on_close": 1})"),
+       "is not a number"},
+  };
+  for (const Case& c : cases) {
+    lines.clear();
+    Restart();
+    Preferences().SetFloat("RemoteConfigData_popup_interval", 45.0f);  // fetched on an earlier start
+    UseServer(c.url);
+    RemoteConfigManager* remote = nullptr;
+    const auto took = Start(remote);
+    ASSERT_TRUE(remote->IsFetchComplete()) << c.what;
+    EXPECT_LE(took, 5s) << c.what;
+    EXPECT_FLOAT_EQ(RemoteConfigManager::ReadFloat(1, -1), 45.0f) << c.what;
+    EXPECT_EQ(remote->GetInt(2), 3) << c.what;
+    EXPECT_EQ(remote->GetBool(0), true) << c.what;
+    bool said = false;
+    for (auto& l : lines) said = said || l.find(c.said) != std::string::npos;
+    EXPECT_TRUE(said) << c.what;
+  }
 }
 
 TEST_F(ServicesTest, AdsNeverFillAndAnswerAtOnce) {
@@ -239,6 +338,42 @@ TEST_F(AlarmTest, IdentifiersAreReusedAndStaleKeysCancelNothing) {
   ASSERT_EQ(LocalNotifications::Scheduled().size(), 2u);
   EXPECT_EQ(Preferences().GetInt("ALARM_x", -1), 0);
   EXPECT_EQ(Preferences().GetInt("ALARM_a", -1), 1);
+}
+
+TEST_F(AlarmTest, AReminderWhoseTimeHasComeIsShownOnceWhileTheGameRuns) {
+  clock_->Set(LocalTime(2026, 3, 10, 15));
+  MakeAlarms();
+  Frames(200);
+  const size_t before = ShownNotifications(Notifications()).size();
+  clock_->Set(LocalTime(2026, 3, 10, 19, 59));
+  Frames(70);
+  EXPECT_EQ(ShownNotifications(Notifications()).size(), before);
+  clock_->Set(LocalTime(2026, 3, 10, 20, 0, 30));
+  Frames(70);
+  ASSERT_EQ(ShownNotifications(Notifications()).size(), before + 1);
+  EXPECT_EQ(ShownNotifications(Notifications()).back().text, "\u23F0 Evening \u23F0");
+  EXPECT_EQ(ShownNotifications(Notifications()).back().title, "Hideout");
+  Frames(70);
+  EXPECT_EQ(ShownNotifications(Notifications()).size(), before + 1) << "once";
+}
+
+TEST_F(AlarmTest, DueRemindersAreShownFromTheStoredScheduleLatestOnly) {
+  clock_->Set(LocalTime(2026, 3, 10, 15));
+  MakeAlarms();
+  Frames(200);
+  ResetWorld();  // the game has quit; the schedule stays in the preference store
+  Alarm::Forget();
+  const size_t before = ShownNotifications(Notifications()).size();
+  EXPECT_EQ(AlarmManager::ShowDueReminders(), 0);
+
+  clock_->Set(LocalTime(2026, 3, 11, 11));  // yesterday 20:00 and today 10:00 have passed
+  EXPECT_EQ(AlarmManager::ShowDueReminders(), 2);
+  ASSERT_EQ(ShownNotifications(Notifications()).size(), before + 1);
+  EXPECT_EQ(ShownNotifications(Notifications()).back().text, "\u2B50 Morning \u2B50");
+  EXPECT_EQ(AlarmManager::ShowDueReminders(), 0) << "nothing new since the last call";
+  clock_->Set(LocalTime(2026, 3, 11, 20, 5));
+  EXPECT_EQ(AlarmManager::ShowDueReminders(), 1);
+  EXPECT_EQ(ShownNotifications(Notifications()).back().text, "\u23F0 Evening \u23F0");
 }
 
 TEST_F(AlarmTest, RemoteSettingsReplaceTheRemindersOnlyWhenGiven) {

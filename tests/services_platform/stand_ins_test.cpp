@@ -29,9 +29,9 @@ TEST(StandIns, AnalyticsKeepsLowerCasedEventsWhileCollectingAndServesDefaults) {
   ASSERT_EQ(KeptEvents(*analytics).size(), 1u);
   EXPECT_EQ(KeptEvents(*analytics)[0].name, "level");
   analytics->SetRemoteDefaults({{"entry_6", "true"}});
-  RemoteFetchStatus status = RemoteFetchStatus::Success;
-  analytics->FetchRemote([&](RemoteFetchStatus s) { status = s; });
-  EXPECT_EQ(status, RemoteFetchStatus::Offline);
+  auto fetch = analytics->FetchRemote();
+  ASSERT_TRUE(fetch->Done());
+  EXPECT_EQ(fetch->Status(), RemoteFetchStatus::Offline);
   EXPECT_FALSE(analytics->ActivateRemote());
   EXPECT_EQ(analytics->RemoteString("entry_6"), "true");
   EXPECT_EQ(analytics->RemoteString("missing"), "");
@@ -48,6 +48,10 @@ TEST(StandIns, NotificationsReplaceBySameIdAndCancel) {
   EXPECT_EQ(n->Pending().size(), 1u);
   n->ClearAll();
   EXPECT_TRUE(n->Pending().empty());
+  n->Show({"Hideout", "Come back"});
+  EXPECT_EQ(n->Flush(std::chrono::milliseconds(0)), 1);
+  ASSERT_EQ(ShownNotifications(*n).size(), 1u);
+  EXPECT_EQ(ShownNotifications(*n)[0].text, "Come back");
 }
 
 TEST(StandIns, AttributionRecordsRevenueOnlyOnceStartedAndHapticsCounts) {
