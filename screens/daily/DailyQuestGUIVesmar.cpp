@@ -48,6 +48,11 @@ void DailyQuestGUIVesmar::BuildRows() {
     GameObject* go = GetWorld().Instantiate(quest->IsPremium ? premiumTemplate : normalTemplate, itemParent);
     auto* row = go ? go->GetComponent<DailyQuestItemVesmar>() : nullptr;
     if (!row) continue;
+    // The quest for completing the others has nowhere to lead: its row offers no go button.
+    if (allQuestData && quest->ID == allQuestData->ID && row->goButton) {
+      row->goButton->gameObject->SetActive(false);
+      row->goButton = nullptr;
+    }
     row->SetData(quest);
     row->OnGoToQuest = [this](DailyQuestItemVesmar* r) { OnGoToQuest(r); };
     items.push_back(row);

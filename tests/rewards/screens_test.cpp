@@ -290,6 +290,10 @@ TEST_F(RewardsTest, QuestsCountPayOnceChainAndRestartForAVideo) {
     if (row->Data->IsPremium) {
       EXPECT_FALSE(row->goButton->gameObject->ActiveSelf()) << row->Data->ID;
     }
+    if (row->Data->ID == "AllDone") {
+      EXPECT_EQ(row->goButton, nullptr);
+      EXPECT_FALSE(row->transform->Find("GoButton")->gameObject->ActiveSelf());
+    }
     if (!row->Data->IsCompleted()) continue;
     EXPECT_TRUE(row->claimButton->gameObject->ActiveInHierarchy()) << row->Data->ID;
     row->claimButton->Press();
@@ -316,7 +320,9 @@ TEST_F(RewardsTest, QuestsCountPayOnceChainAndRestartForAVideo) {
     EXPECT_EQ(row->Data->GetProgress(), 0) << row->Data->ID;
     EXPECT_FALSE(row->Data->IsClaimed()) << row->Data->ID;
     EXPECT_EQ(row->progressText->GetText(), "0/" + std::to_string(row->Data->TotalProgress));
-    EXPECT_EQ(row->goButton->gameObject->ActiveSelf(), !row->Data->IsPremium) << row->Data->ID;
+    // The quest for completing the others has nowhere to lead: no go button.
+    const bool leads = !row->Data->IsPremium && row->Data->ID != "AllDone";
+    EXPECT_EQ(row->goButton && row->goButton->gameObject->ActiveSelf(), leads) << row->Data->ID;
   }
   // The day's quests run again and pay again.
   for (int i = 0; i < 3; ++i) Quest("PlayMatches")->AddProgress(1);

@@ -9,9 +9,12 @@ CELL_LOCKED = "#131b2e"
 CELL_OPEN = "#2f8f5b"
 
 
+TRACK = "#2a3654"
+
+
 def fill(name, pos, size, amount, colour):
     """A horizontal gauge whose fill is an Image filled by amount (set by code)."""
-    return node(name, rect(pos, size), [img(INSET, "Panel")], [
+    return node(name, rect(pos, size), [img(TRACK, "Panel")], [
         node("Fill", stretch(), [img(colour, "Panel", imageType="Filled", fillMethod="Horizontal",
                                      fillOrigin=0, fillAmount=amount)])])
 
@@ -37,7 +40,7 @@ def daily_reward():
                 text_node("Label", "CLAIMED", (0, 0), (140, 40), 24, GREEN, bold=True, shadow=True)],
                  active=False),
         ]))
-    body = [node("Cells", rect((0, -14), (820, 372)), [], cells),
+    body = [node("Cells", rect((0, -30), (820, 372)), [], cells),
             button("ClaimButton", "CLAIM", (0, -238), (300, 80), GREEN, 36)]
     fields = {"dailyItems": refs(*refs_), "closeButtons": refs("Content/Panel/CloseButton"),
               "claimButton": {"ref": "Content/Panel/ClaimButton"}}
@@ -50,8 +53,8 @@ def quest_row(premium):
     edge = GOLD if premium else PANEL_EDGE
     kids = [
         text_node("TitleText", "Quest", (-200, 12), (330, 30), 24, TITLE if premium else TEXT, "MiddleLeft", True),
-        fill("Progress", (-250, -16), (230, 14), 0.4, ORANGE if premium else GREEN),
-        text_node("ProgressText", "0/1", (-100, -16), (80, 24), 19, MUTED, "MiddleLeft"),
+        fill("Progress", (-264, -16), (200, 14), 0.4, ORANGE if premium else GREEN),
+        text_node("ProgressText", "0/1", (-112, -16), (80, 24), 19, MUTED, "MiddleLeft"),
         icon("CoinIcon", (64, 0), (34, 34), GOLD, "$", 20),
         text_node("ValueText", "100", (128, 0), (80, 34), 26, GOLD, "MiddleLeft", True),
         button("GoButton", "GO", (300, 0), (140, 48), BLUE, 26),
@@ -60,9 +63,9 @@ def quest_row(premium):
             text_node("Label", "CLAIMED", (0, 0), (130, 40), 22, "#c9f5d8", bold=True)], active=False),
     ]
     if premium:
-        kids.insert(0, text_node("Star", "VIP", (-350, 12), (48, 26), 18, "#1b2640", bold=True))
-        kids[0]["components"].insert(1, img(GOLD, "Panel"))
-        kids[1]["components"][0]["anchoredPosition"] = [-170, 12]
+        kids.insert(0, node("Star", rect((-336, 12), (52, 26)), [img(GOLD, "Panel")], [
+            text_node("Label", "VIP", (0, 0), (50, 24), 18, "#1b2640", bold=True)]))
+        kids[1]["components"][0]["anchoredPosition"] = [-164, 12]
         kids[1]["components"][0]["sizeDelta"] = [280, 30]
     return {"components": [
         rect((0, 0), (760, 62)),
@@ -76,7 +79,7 @@ def quest_row(premium):
 
 
 def daily_quest():
-    rows = node("Rows", rect((0, -80), (760, 470), (0.5, 1), pivot=(0.5, 1)), [
+    rows = node("Rows", rect((0, -106), (760, 470), (0.5, 1), pivot=(0.5, 1)), [
         {"type": "VerticalLayoutGroup", "spacing": 6, "childControlWidth": True, "childControlHeight": True,
          "childForceExpandWidth": True, "childForceExpandHeight": False}])
     body = [rows,

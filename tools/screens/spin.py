@@ -44,7 +44,7 @@ def spin_slot():
                 node("Quantity", rect((0, SLOT_RADIUS - 42), (120, 38)), [
                     label("0", 30, "#ffffff", "MiddleCenter", True),
                     {"type": "Outline", "effectColor": "#1b2640", "effectDistance": [2, -2]}]),
-                node("SkinIcon", rect((0, SLOT_RADIUS - 16), (92, 92)), [img("#ffffff", preserveAspect=True)],
+                node("SkinIcon", rect((0, SLOT_RADIUS - 8), (80, 80)), [img("#ffffff", preserveAspect=True)],
                      active=False),
             ]}
 
@@ -93,9 +93,9 @@ def lucky_spin():
             img(ORANGE, "Button", raycast=True),
             {"type": "Outline", "effectColor": darker(ORANGE, 0.55), "effectDistance": [2, -2]},
             {"type": "Button"}, {"type": "ButtonScale"}], [
-            text_node("Label", "PRIZE BOXES", (-30, 2), (220, 60), 28, "#ffffff", bold=True),
-            node("KeyIcon", rect((100, 2), (40, 40)), [img("#ffffff", "Key")]),
-            text_node("KeyText", "0", (136, 2), (40, 40), 28, "#ffffff", "MiddleLeft", True),
+            text_node("Label", "PRIZE BOXES", (-40, 2), (210, 60), 28, "#ffffff", bold=True),
+            node("KeyIcon", rect((86, 2), (40, 40)), [img("#ffffff", "Key")]),
+            text_node("KeyText", "0", (126, 2), (36, 40), 28, "#ffffff", "MiddleLeft", True),
         ]),
     ]
     fields = {
