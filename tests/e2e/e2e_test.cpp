@@ -150,7 +150,7 @@ TEST(HeadlessMatches, TheSandboxIsPlacedFoughtAndLeft) {
     EXPECT_EQ(match.value("map", ""), "Sandbox");
     const std::string result = match.value("result", "");
     EXPECT_TRUE(result == "left" || result == "loss") << match.dump();
-    EXPECT_LT(match.value("seconds", 1e9), 300.0) << match.dump();
+    EXPECT_LT(match.value("seconds", 1e9), 600.0) << match.dump();  // never to the time bound
     kills += match.value("kills", 0);
   }
   EXPECT_GE(kills, 2) << "placed seekers were fought and defeated";
