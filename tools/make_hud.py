@@ -228,16 +228,16 @@ def tutorial():
 
 
 def sandbox():
-    def btn(name, text, x, colour):
-        # Above the health and magazine bars; the fight controls are hidden while seekers are placed.
-        b = ms.button(name, text, (x, 152), (180, 70), colour, 26, anchor=BOTTOM, pivot=(0.5, 0))
-        return b
-    tips = [shadowed(f"Tip{i}", t, (0, 236), (760, 40), 28, GOLD, anchor=BOTTOM, pivot=(0.5, 0), active=False)
+    # A column at the right edge, where the skill buttons stand during a fight (they are hidden
+    # while seekers are placed); the fire, jump and reload buttons keep their places.
+    def btn(name, text, y, colour):
+        return ms.button(name, text, (-100, y), (160, 58), colour, 24, anchor=BOTTOM_RIGHT)
+    tips = [shadowed(f"Tip{i}", t, (0, -190), (760, 40), 28, GOLD, anchor=TOP, pivot=(0.5, 1), active=False)
             for i, t in enumerate(["Tap the ground to choose a spot", "Press SPAWN to place a seeker",
                                    "Press START to fight them all"])]
     return node("Sandbox", stretch(), [], [
-        btn("Spawn", "SPAWN", -300, GREEN), btn("Change", "CHANGE", -100, BLUE), btn("Delete", "DELETE", 100, RED),
-        btn("Start", "START", 300, ORANGE)] + tips, active=False)
+        btn("Spawn", "SPAWN", 454, GREEN), btn("Change", "CHANGE", 386, BLUE), btn("Delete", "DELETE", 318, RED),
+        btn("Start", "START", 250, ORANGE)] + tips, active=False)
 
 
 def countdown():
@@ -275,7 +275,7 @@ def screen():
         "changeSpawnButton": ref("Sandbox/Change"), "deleteButton": ref("Sandbox/Delete"),
         "startPlayButton": ref("Sandbox/Start"),
         "sandboxTutorialGroups": [ref(f"Sandbox/Tip{i}") for i in range(3)],
-        "fightControls": [ref("HiderControls"), ref("Scan"), ref("Invisible"), ref("Speed")],
+        "fightControls": [ref("Scan"), ref("Invisible"), ref("Speed")],
         "startGameCountDown": ref("CountDown"), "minimapView": ref("Minimap/View"), "bossHPBar": ref("Boss"),
     }
     root = {
