@@ -66,6 +66,15 @@ TEST_F(TransportsTest, EventsAreWrittenTypedAndInOrderAndReadBackLastFirst) {
     ASSERT_TRUE(analytics->Flush(5s));
     EXPECT_EQ(analytics->Counters().written, 30) << "collection off writes nothing";
   }
+  {
+    s.collectionAllowed = false;  // HIDEOUT_ANALYTICS=off: the game's switch cannot turn it on
+    auto off = CreateDesktopAnalytics(s);
+    off->SetCollectionEnabled(true);
+    EXPECT_FALSE(off->CollectionEnabled());
+    off->LogEvent(Event(100));
+    ASSERT_TRUE(off->Flush(5s));
+    EXPECT_EQ(off->Counters().written, 0);
+  }
   std::vector<EventLogRow> rows;
   std::string error;
   ASSERT_TRUE(ReadEventLog(Db(), 5, rows, error)) << error;
