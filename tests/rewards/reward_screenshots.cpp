@@ -23,12 +23,9 @@
 #include "platform/window.h"
 #include "progression/data/DailyQuestDataVesmar.h"
 #include "progression/data/ListDataVesmar.h"
-#include "progression/rewards/RewardsVesmar.h"
 #include "progression/store/DataManagerVesmar.h"
 #include "screens/framework/GUIController.h"
 #include "screens/framework/GUINamesVesmar.h"
-#include "screens/spin/PrizeBoxVesmar.h"
-#include "screens/spin/PrizeGUIVesmar.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -86,11 +83,22 @@ int main(int argc, char** argv) {
   if (!store || !gui) return 1;
   frames(60 * 4);
 
+  // A player's click on a screen's button.
+  auto press = [&](const char* screen, const char* path) {
+    BaseGUI* s = gui->GetGUI(screen);
+    Transform* t = s ? s->transform->Find(path) : nullptr;
+    if (Button* b = t ? t->gameObject->GetComponent<Button>() : nullptr) b->Press();
+    else std::fprintf(stderr, "no button %s/%s\n", screen, path);
+    frames(1);
+  };
+
   bool ok = true;
-  store->SetCurrentDailyRewardDay(3);
-  RewardsVesmar::ClaimEarliestDailyReward(*store);
+  store->SetCurrentDailyRewardDay(3);  // the third day of play
   gui->ShowGUI(GUINamesVesmar::DailyReward, {GUIParam(nullptr)});
   frames(50);
+  press(GUINamesVesmar::DailyReward, "Content/Panel/ClaimButton");
+  gui->HideGUI(GUINamesVesmar::Reward);
+  frames(40);
   ok &= shot("daily_rewards");
   gui->HideGUI(GUINamesVesmar::DailyReward);
   frames(40);
@@ -113,26 +121,24 @@ int main(int argc, char** argv) {
   gui->ShowGUI(GUINamesVesmar::LuckySpin, {GUIParam(GUINamesVesmar::Home)});
   frames(50);
   ok &= shot("lucky_spin");
-  if (BaseGUI* spin = gui->GetGUI(GUINamesVesmar::LuckySpin))
-    if (Transform* free = spin->transform->Find("Content/Panel/FreeSpinButton"))
-      free->gameObject->GetComponent<Button>()->Press();
+  press(GUINamesVesmar::LuckySpin, "Content/Panel/FreeSpinButton");
   frames(50);
   ok &= shot("lucky_spin_turning");
   frames(60 * 5);
   ok &= shot("lucky_spin_reward");
   gui->HideGUI(GUINamesVesmar::Reward);
-  gui->HideGUI(GUINamesVesmar::LuckySpin);
   frames(40);
 
-  store->SetKey(3);
-  gui->ShowGUI(GUINamesVesmar::Prize);
+  store->SetKey(3);  // three keys picked up in matches
+  press(GUINamesVesmar::LuckySpin, "Content/Panel/PrizeButton");
   frames(50);
-  if (auto* prize = gui->GetGUI<PrizeGUIVesmar>(GUINamesVesmar::Prize)) {
-    prize->OnClickBox(prize->boxs[0]);
-    prize->OnClickBox(prize->boxs[4]);
-  }
+  press(GUINamesVesmar::Prize, "Content/Panel/Boxes/Box1");
+  press(GUINamesVesmar::Prize, "Content/Panel/Boxes/Box5");
   frames(20);
   ok &= shot("prize_boxes");
+  press(GUINamesVesmar::Prize, "Content/Panel/Boxes/Box9");
+  frames(20);
+  ok &= shot("prize_boxes_done");
   Application::SetWindow(nullptr);
   GetWorld().Clear();
   return ok ? 0 : 1;

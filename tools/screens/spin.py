@@ -152,12 +152,12 @@ def prize():
             node("Coin", rect((0, 16), (72, 72)), [img("#ffffff", "Coin")]),
             text_node("Text", "+2000", (0, -44), (150, 36), 30, GOLD, bold=True)], active=False),
     ])
-    glow = node("GlowLight", rect((0, 0), (880, 640)), [img("#ffd54a", "Panel")], active=False)
-    body = [node("Boxes", rect((-110, -10), (540, 400)), [], boxes), best] + keys + [
-        text_node("Hint", "Open a box with a key", (-250, -232), (300, 28), 20, MUTED),
+    # The light behind the boxes that pulses when a round of three is opened.
+    glow = node("GlowLight", rect((-110, -6), (572, 416)), [img("#ffd54a", "Panel")], active=False)
+    body = [glow, node("Boxes", rect((-110, -10), (540, 400)), [], boxes), best] + keys + [
+        text_node("Hint", "Open a box with a key", (-250, -240), (300, 26), 20, MUTED),
         button("MoreKeyButton", "+3 KEYS (VIDEO)", (90, -272), (260, 64), PURPLE, 24, active=False),
         button("DoneButton", "DONE", (320, -272), (160, 64), GREEN, 30, active=False),
-        glow,
     ]
     fields = {
         "boxs": refs(*[f"Content/Panel/Boxes/Box{i + 1}" for i in range(BOXES)]),
