@@ -115,7 +115,7 @@ class HouseAdNetwork final : public IAdNetwork {
     if (slot.state != SlotState::Loaded) return fail("no ad loaded");
     if (shown) return fail("another ad is showing");
     slot.state = SlotState::Idle;
-    const HouseAd* ad = NextAd(format);
+    const HouseAd* ad = NextAd();
     GameObject* root = ad ? GetWorld().Instantiate(Prefab{settings.viewTemplate}) : nullptr;
     HouseAdView* view = root ? root->GetComponent<HouseAdView>() : nullptr;
     if (!view) {
@@ -313,10 +313,9 @@ class HouseAdNetwork final : public IAdNetwork {
       ads.push_back(std::move(ad));
     }
   }
-  // The cards take turns, each format on its own turn.
-  const HouseAd* NextAd(AdFormat f) {
+  // The cards take turns, whatever the format.
+  const HouseAd* NextAd() {
     if (ads.empty()) return nullptr;
-    size_t& turn = turns[static_cast<size_t>(f)];
     return &ads[turn++ % ads.size()];
   }
 
@@ -400,7 +399,7 @@ class HouseAdNetwork final : public IAdNetwork {
     if (!banner.wanted) banner.impression = false;  // the next showing is a new impression
   }
   void BuildBanner() {
-    const HouseAd* ad = NextAd(AdFormat::Banner);
+    const HouseAd* ad = NextAd();
     GameObject* root = ad ? GetWorld().Instantiate(Prefab{settings.bannerTemplate}) : nullptr;
     HouseBannerView* view = root ? root->GetComponent<HouseBannerView>() : nullptr;
     if (!view) {
@@ -443,7 +442,7 @@ class HouseAdNetwork final : public IAdNetwork {
   double initTimer = 0;
   std::function<void(bool)> onReady;
   std::array<Slot, 3> slots;
-  std::array<size_t, 4> turns{};
+  size_t turn = 0;
   std::vector<HouseAd> ads;
   std::optional<Showing> shown;
   float savedTimeScale = 1;

@@ -30,7 +30,7 @@ def confirm():
         button("KeepButton", "KEEP WATCHING", (-150, -70), (280, 80), GREEN, 26),
         button("LeaveButton", "CLOSE", (150, -70), (200, 80), RED, 26),
     ], edge=GOLD)
-    return node("Confirm", stretch(), [img("#05080fd0", raycast=True)], [box], active=False)
+    return node("Confirm", stretch(), [img("#05080fd0", "Panel", raycast=True)], [box], active=False)
 
 
 def house_ad():

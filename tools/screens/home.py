@@ -32,7 +32,7 @@ def home():
         text_node("MapName", "Loading maps...", (-36, 42), (340, 50), 38, TEXT, "MiddleCenter", True),
         button("NextMapButton", ">", (-20, 42), (72, 60), SLATE, 36, anchor=(1, 0.5), pivot=(1, 0.5)),
         button("PlayButton", "PLAY", (0, -44), (340, 92), GREEN, 44),
-    ], pos=(0, 28), anchor=(0.5, 0))
+    ], pos=(0, 76), anchor=(0.5, 0))  # above the ad banner's 60 units
     mapcard["components"][0].update({"pivot": [0.5, 0]})
     fields = {
         "mapNameText": {"ref": "MapCard/MapName"},
