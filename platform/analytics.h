@@ -74,6 +74,7 @@ class IAnalytics {
 // only and are never logged nor written to the event log.
 struct DesktopAnalyticsSettings {
   std::string eventLogPath;     // SQLite file; empty: keep no log
+  size_t eventLogRowLimit = 100000;  // the newest rows kept; older ones are deleted
   std::string uploadUrl;        // http(s) endpoint taking POSTed JSON batches; empty: no upload
   std::string uploadToken;      // sent as "Authorization: Bearer <token>" when set
   std::string remoteConfigUrl;  // http(s) URL of one JSON object; empty: no fetch (offline)

@@ -79,7 +79,7 @@ class RemoteFetch final : public IRemoteFetch {
 
 class EventLogDb {
  public:
-  explicit EventLogDb(const std::string& path) {
+  EventLogDb(const std::string& path, size_t rowLimit) : rowLimit(rowLimit) {
     if (path.empty()) return;
     std::error_code ec;
     const std::filesystem::path p(path);
@@ -115,6 +115,7 @@ class EventLogDb {
     }
     sqlite3_finalize(insert);
     ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (ok && (writtenSincePrune += batch.size()) >= 1000) Prune();
     if (!ok) {
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
       if (!reported) Log::Error(std::string("[Analytics] the event log could not be written: ") + sqlite3_errmsg(db));
@@ -131,14 +132,24 @@ class EventLogDb {
                        "PRAGMA journal_mode=WAL;"
                        "CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY AUTOINCREMENT, time TEXT NOT NULL,"
                        " session TEXT NOT NULL, name TEXT NOT NULL, params TEXT NOT NULL);",
-                       nullptr, nullptr, nullptr) == SQLITE_OK)
+                       nullptr, nullptr, nullptr) == SQLITE_OK) {
+        Prune();
         return true;
+      }
     }
     sqlite3_close(db);
     db = nullptr;
     return false;
   }
+  // Keeps the newest `rowLimit` rows: the log of a long-kept install stays small.
+  void Prune() {
+    writtenSincePrune = 0;
+    const std::string sql = "DELETE FROM events WHERE id <= (SELECT MAX(id) FROM events) - " + std::to_string(rowLimit);
+    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+  }
   sqlite3* db = nullptr;
+  const size_t rowLimit;
+  size_t writtenSincePrune = 0;
   bool reported = false;
 };
 
@@ -253,7 +264,7 @@ class DesktopAnalytics final : public IAnalytics {
 
  private:
   void WriteLoop() {
-    EventLogDb db(settings.eventLogPath);
+    EventLogDb db(settings.eventLogPath, settings.eventLogRowLimit);
     int64_t nextId = 1;  // ids when no log is kept
     std::unique_lock lock(m);
     while (true) {

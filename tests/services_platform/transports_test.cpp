@@ -98,6 +98,29 @@ TEST_F(TransportsTest, EventsAreWrittenTypedAndInOrderAndReadBackLastFirst) {
   EXPECT_FALSE(ReadEventLog((dir / "text.db").string(), 0, rows, error));
 }
 
+TEST_F(TransportsTest, AnUnreadableLogIsMovedAsideAndTheLogKeepsItsNewestRows) {
+  std::ofstream(Db()) << "this is not a database, it is a text file long enough for SQLite to look at";
+  DesktopAnalyticsSettings s;
+  s.eventLogPath = Db();
+  s.eventLogRowLimit = 10;
+  for (int run = 0; run < 2; ++run) {  // the second run opens the log again and prunes it
+    auto analytics = CreateDesktopAnalytics(s);
+    analytics->SetCollectionEnabled(true);
+    for (int i = 0; i < 1005; ++i) analytics->LogEvent(Event(run * 1005 + i));
+    ASSERT_TRUE(analytics->Flush(10s));
+  }
+  int aside = 0;
+  for (auto& f : std::filesystem::directory_iterator(dir))
+    aside += f.path().filename().string().find("events.db.corrupt-") == 0;
+  EXPECT_EQ(aside, 1);
+  std::vector<EventLogRow> rows;
+  std::string error;
+  ASSERT_TRUE(ReadEventLog(Db(), 0, rows, error)) << error;
+  ASSERT_LE(rows.size(), 15u) << "pruned to 10 at most 5 rows ago";
+  EXPECT_GE(rows.size(), 10u);
+  EXPECT_EQ(nlohmann::json::parse(rows.back().parametersJson)["n"], 2009);
+}
+
 TEST_F(TransportsTest, UploadsArriveInOrderOnceAfterTheServerAnswered500) {
   FakeServer server(/*failFirstPosts=*/2);
   ASSERT_TRUE(server.Running());
