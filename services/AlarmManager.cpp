@@ -229,7 +229,7 @@ int AlarmManager::ShowDueReminders() {
   Notifications().Show({latest->title, latest->msg});
   Preferences().SetString(LAST_SHOWN_KEY, JsonDateTime(now).ToJson());
   Preferences().Save();
-  if (due > 1) Log::Info("[AlarmManager] " + std::to_string(due) + " reminders fell due; the latest is shown");
+  if (due > 1) Log::Info("[AlarmManager] " + std::to_string(due) + " reminders fell due; only the latest is passed on");
   return due;
 }
 
