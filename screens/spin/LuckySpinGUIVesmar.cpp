@@ -77,7 +77,9 @@ void LuckySpinGUIVesmar::Open(const GUIParams& initParams, std::function<void()>
 }
 
 void LuckySpinGUIVesmar::Close(std::function<void()> finish) {
+  const bool wasOpen = isOpenning;
   BaseGUI::Close(std::move(finish));
+  if (!wasOpen) return;  // closing a closed screen leads nowhere
   if (GUIController* gui = GUIController::Ins())
     gui->ShowGUI(prevGUI.empty() ? std::string(GUINamesVesmar::Home) : prevGUI, {GUIParam(false)});
 }
