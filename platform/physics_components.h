@@ -40,6 +40,7 @@ class Collider : public Component {
   friend class Rigidbody;
   ColliderId id;
   PhysicsPose lastPose;
+  uint64_t pushedPoseVersion = 0;  // the transform's pose version when lastPose was compared
   int lastLayer = -1;
   // AttachedRigidbody as found at a structure version (looked up again once that moves).
   mutable Rigidbody* attachedBody = nullptr;

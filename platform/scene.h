@@ -114,6 +114,9 @@ class Transform {
   // Changes whenever any object is re-parented or any component is added or torn down, so a
   // component can keep what it found among its ancestors until this moves.
   static uint64_t StructureVersion();
+  // Changes whenever this transform's world pose may have changed (its own or an ancestor's
+  // move, turn, scale or re-parenting), so a reader can skip work while it stays.
+  uint64_t PoseVersion() const { return poseVersion; }
 
  private:
   friend class GameObject;
@@ -128,6 +131,7 @@ class Transform {
   Transform* parent = nullptr;
   std::vector<Transform*> children;
   uint64_t hierarchyVersion = 0;
+  uint64_t poseVersion = 0;
   mutable bool dirty = true;
   mutable float world[16];
   mutable Quaternion worldRotation{1, 0, 0, 0};

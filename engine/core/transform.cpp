@@ -44,8 +44,9 @@ Vector3 QuatToEuler(const Quaternion& q) {
 }  // namespace
 
 void Transform::MarkDirty() {
-  if (dirty) return;
+  if (dirty) return;  // unread since the last change: its version already moved on
   dirty = true;
+  ++poseVersion;
   for (Transform* c : children) c->MarkDirty();
 }
 

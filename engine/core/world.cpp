@@ -311,6 +311,7 @@ class WorldImpl final : public World {
   // --- destruction ---
   void MarkDestroyed(GameObject* go) {
     go->destroyed = true;
+    collectPending = true;
     for (Transform* t : go->transform->Children()) MarkDestroyed(t->gameObject);
   }
 
@@ -330,7 +331,8 @@ class WorldImpl final : public World {
   }
 
   void Collect() {
-    if (std::none_of(objects.begin(), objects.end(), [](auto& o) { return o->destroyed; })) return;
+    if (!collectPending) return;  // nothing was destroyed since the last collection
+    collectPending = false;
     for (auto& o : objects)
       if (o->destroyed && o->transform->Parent() && !o->transform->Parent()->gameObject->destroyed)
         o->transform->SetParent(nullptr, false);
@@ -379,6 +381,7 @@ class WorldImpl final : public World {
   std::vector<GameObject*> pendingDestroy;
   std::vector<Component*> live;
   size_t holes = 0;  // null entries of `live`
+  bool collectPending = false;
   std::vector<Component*> startQueue;
   std::vector<std::unique_ptr<SequenceEntry>> sequences;
   std::unordered_map<void*, long> waitFrames;

@@ -428,7 +428,14 @@ void NavCrowd::CheckArrival(Agent& agent) {
     return;
   }
   if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return;
-  if (Remaining(agent) > std::max(agent.params.stoppingDistance, ARRIVAL_TOLERANCE)) return;
+  const float arrival = std::max(agent.params.stoppingDistance, ARRIVAL_TOLERANCE);
+  // Every form of the remaining distance is at least the ground distance to the path's end, so
+  // an agent that far away has not arrived; the path is measured only near its end.
+  const Vector3 here = ToVector(ag->npos);
+  if (std::min(Distance2D(here, ToVector(ag->targetPos)), Distance2D(here, ToVector(ag->corridor.getTarget()))) >
+      arrival)
+    return;
+  if (Remaining(agent) > arrival) return;
   if (agent.truncated) {
     // The piece ended: plan the rest, unless the agent already stands as near as it can get.
     const Vector3 position = ToVector(ag->npos);

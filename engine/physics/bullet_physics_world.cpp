@@ -25,6 +25,8 @@ struct BulletPhysicsWorld::Collider {
   CharacterDesc character;
   uint32_t flags = 0;
   bool grounded = false;
+  uint64_t generation = 0;  // changes whenever the Bullet object and shape are made anew
+  bool countedDynamic = false;  // counted in dynamicInWorld_
 
   btRigidBody* Body() const { return hasBody ? static_cast<btRigidBody*>(object.get()) : nullptr; }
   bool IsDynamic() const { return hasBody && !body.isKinematic; }
@@ -207,6 +209,7 @@ void BulletPhysicsWorld::Rebuild(Collider& c) {
   }
   if (c.inWorld) RemoveFromWorld(c);
   c.object.reset();
+  c.generation = ++shapeGenerations_;
   c.sized = SizeShape(c.desc, c.pose.scale);
   c.shape = MakeBulletShape(c.sized);
 
@@ -263,6 +266,8 @@ void BulletPhysicsWorld::AddToWorld(Collider& c) {
     c.object->setActivationState(ISLAND_SLEEPING);
   }
   c.inWorld = true;
+  c.countedDynamic = c.IsDynamic();
+  if (c.countedDynamic) ++dynamicInWorld_;
   if (!c.IsDynamic()) WakeBodiesAround(*c.object);
 }
 
@@ -271,6 +276,8 @@ void BulletPhysicsWorld::RemoveFromWorld(Collider& c) {
   WakeBodiesAround(*c.object);
   world_->removeCollisionObject(c.object.get());
   c.inWorld = false;
+  if (c.countedDynamic) --dynamicInWorld_;
+  c.countedDynamic = false;
 }
 
 void BulletPhysicsWorld::Reinsert(Collider& c) {
@@ -278,6 +285,8 @@ void BulletPhysicsWorld::Reinsert(Collider& c) {
   if (!c.inWorld) return;
   world_->removeCollisionObject(c.object.get());
   c.inWorld = false;
+  if (c.countedDynamic) --dynamicInWorld_;
+  c.countedDynamic = false;
   AddToWorld(c);
 }
 
@@ -295,6 +304,7 @@ void BulletPhysicsWorld::PlaceObject(Collider& c) {
 }
 
 void BulletPhysicsWorld::WakeBodiesAround(const btCollisionObject& object) {
+  if (dynamicInWorld_ == 0) return;  // no body to wake
   btVector3 min, max;
   object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
   candidates_.clear();
@@ -924,7 +934,33 @@ bool BulletPhysicsWorld::Touching(btCollisionObject& a, btCollisionObject& b) {
   return callback.touching;
 }
 
+struct BulletPhysicsWorld::TouchTest {
+  uint64_t triggerGeneration = 0, otherGeneration = 0;
+  btTransform triggerAt, otherAt;
+  bool touching = false;
+  uint64_t step = 0;  // the last step that looked at this pair
+};
+
+// The contact test of a trigger and another collider, reused while both stand where they stood
+// at the last test with the same shapes (the test depends on nothing else).
+bool BulletPhysicsWorld::TouchingCached(const Collider& trigger, const Collider& other, uint64_t key) {
+  TouchTest& test = touchTests_[key];
+  const btTransform& a = trigger.object->getWorldTransform();
+  const btTransform& b = other.object->getWorldTransform();
+  if (test.step == 0 || test.triggerGeneration != trigger.generation || test.otherGeneration != other.generation ||
+      !(test.triggerAt == a) || !(test.otherAt == b)) {
+    test.touching = Touching(*trigger.object, *other.object);
+    test.triggerGeneration = trigger.generation;
+    test.otherGeneration = other.generation;
+    test.triggerAt = a;
+    test.otherAt = b;
+  }
+  test.step = triggerSteps_;
+  return test.touching;
+}
+
 void BulletPhysicsWorld::UpdateTriggers() {
+  ++triggerSteps_;
   std::vector<TriggerContacts::Pair> touching;
   ProxyCollector collector;
   collector.slots = &candidates_;
@@ -943,9 +979,11 @@ void BulletPhysicsWorld::UpdateTriggers() {
       // A pair of triggers is tested once, from the lower slot.
       if (other->desc.isTrigger && otherSlot < int(slot)) continue;
       if (!LayersCollide(trigger->desc.layer, other->desc.layer)) continue;
-      if (Touching(*trigger->object, *other->object)) touching.emplace_back(trigger->id, other->id);
+      const uint64_t key = (uint64_t(slot) << 32) | uint64_t(uint32_t(otherSlot));
+      if (TouchingCached(*trigger, *other, key)) touching.emplace_back(trigger->id, other->id);
     }
   }
+  std::erase_if(touchTests_, [this](const auto& entry) { return entry.second.step != triggerSteps_; });
   triggers_.Update(std::move(touching));
 }
 

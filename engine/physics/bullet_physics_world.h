@@ -3,6 +3,7 @@
 // slots addressed by ColliderId, trigger contacts found by our own narrow-phase tests.
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/trigger_contacts.h"
@@ -108,6 +109,7 @@ class BulletPhysicsWorld final : public IPhysicsWorld {
   bool QueryAccepts(const btCollisionObject& object, uint32_t layerMask, bool hitTriggers) const;
   bool BlocksCharacter(const Collider& character, const btCollisionObject& object) const;
   bool Touching(btCollisionObject& a, btCollisionObject& b);
+  bool TouchingCached(const Collider& trigger, const Collider& other, uint64_t key);
   void UpdateTriggers();
 
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
@@ -125,6 +127,12 @@ class BulletPhysicsWorld final : public IPhysicsWorld {
   Vector3 gravity_{0.0f, -9.81f, 0.0f};
   TriggerContacts triggers_;
   std::vector<int> candidates_;  // scratch for trigger tests
+  // The last contact test of each trigger pair, kept while neither side moves or is rebuilt.
+  struct TouchTest;
+  std::unordered_map<uint64_t, TouchTest> touchTests_;
+  uint64_t shapeGenerations_ = 0;
+  uint64_t triggerSteps_ = 0;
+  int dynamicInWorld_ = 0;  // simulated bodies in the world
 };
 
 }  // namespace engine

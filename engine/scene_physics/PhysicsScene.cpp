@@ -54,7 +54,10 @@ class PhysicsScene {
     }
     Rigidbody* rb = c->AttachedRigidbody();
     if (rb && !rb->isKinematic && rb->IsActiveAndEnabled()) return;  // the simulation moves it
+    // An unmoved transform still has the pose last compared (or written back).
+    if (c->transform->PoseVersion() == c->pushedPoseVersion) return;
     PhysicsPose pose = PoseOf(*c->transform);
+    c->pushedPoseVersion = c->transform->PoseVersion();
     if (!Same(pose, c->lastPose)) {
       world->SetPose(c->id, pose);
       c->lastPose = pose;
@@ -111,6 +114,7 @@ ColliderId Collider::Create(IPhysicsWorld& world, const PhysicsPose& pose) { ret
 void Collider::OnEnable() {
   PhysicsScene& ps = PhysicsScene::Get();
   lastPose = PhysicsScene::PoseOf(*transform);
+  pushedPoseVersion = transform->PoseVersion();
   lastLayer = gameObject->layer;
   id = Create(ps.World(), lastPose);
   if (!id.IsValid()) {

@@ -47,3 +47,41 @@ TEST_F(SceneBodies, ABodyAddedAfterTheColliderIsSimulatedAndMovesItsObject) {
 }
 
 }  // namespace
+
+namespace {
+struct TriggerLog : Component {
+  int enters = 0, exits = 0;
+  void OnTriggerEnter(Collider*) override { ++enters; }
+  void OnTriggerExit(Collider*) override { ++exits; }
+};
+}  // namespace
+
+// A collider follows its object however it is moved (its own transform, an ancestor's, a
+// re-parenting), after standing still for a while, and contacts with a resting trigger follow.
+TEST_F(SceneBodies, CollidersFollowEveryKindOfMoveIntoAndOutOfAStillTrigger) {
+  GameObject* zone = GetWorld().CreateObject("Zone");
+  zone->AddComponent<BoxCollider>()->SetTrigger(true);
+  auto* log = zone->AddComponent<TriggerLog>();
+  GameObject* carrier = GetWorld().CreateObject("Carrier");
+  carrier->transform->SetPosition(Vector3(10, 0, 0));
+  GameObject* crate = GetWorld().CreateObject("Crate");
+  crate->transform->SetParent(carrier->transform, false);
+  crate->AddComponent<BoxCollider>();
+  Frames(5);
+  EXPECT_EQ(log->enters, 0);
+
+  carrier->transform->SetPosition(Vector3(0.5f, 0, 0));  // an ancestor moves
+  Frames(5);
+  EXPECT_EQ(log->enters, 1);
+  crate->transform->SetParent(nullptr, false);  // its local pose (0, 0, 0) becomes its world pose
+  Frames(5);
+  EXPECT_EQ(log->exits, 0);
+  crate->transform->SetLocalPosition(Vector3(0, 5, 0));  // its own move
+  Frames(5);
+  EXPECT_EQ(log->exits, 1);
+  carrier->transform->SetLocalScale(Vector3(20));  // a scaled ancestor reaches the trigger again
+  crate->transform->SetParent(carrier->transform, false);
+  crate->transform->SetLocalPosition(Vector3(-0.5f, 0, 0));
+  Frames(5);
+  EXPECT_EQ(log->enters, 2);
+}
