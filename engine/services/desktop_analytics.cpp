@@ -4,6 +4,7 @@
 // with bounded retries and back-off, and each fetch runs on a thread of its own.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
@@ -66,7 +67,7 @@ bool HasControlCharacters(const std::string& text) {
 
 struct Pending {
   int64_t id = 0;
-  std::string time, name, params;
+  std::string time, name, params, session;
 };
 
 class RemoteFetch final : public IRemoteFetch {
@@ -124,6 +125,63 @@ class EventLogDb {
     return ok;
   }
 
+  // The id of the last event the upload has dealt with (sent or given up); none before the first
+  // run with an upload endpoint.
+  std::optional<int64_t> UploadMark() {
+    std::optional<int64_t> mark;
+    sqlite3_stmt* q = nullptr;
+    if (db && sqlite3_prepare_v2(db, "SELECT last_id FROM upload_mark WHERE one = 1", -1, &q, nullptr) == SQLITE_OK &&
+        sqlite3_step(q) == SQLITE_ROW)
+      mark = sqlite3_column_int64(q, 0);
+    sqlite3_finalize(q);
+    return mark;
+  }
+  void SetUploadMark(int64_t id) {
+    if (!db) return;
+    const std::string sql = "INSERT OR REPLACE INTO upload_mark(one, last_id) VALUES(1, " + std::to_string(id) + ")";
+    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+  }
+  int64_t MaxId() {
+    int64_t id = 0;
+    sqlite3_stmt* q = nullptr;
+    if (db && sqlite3_prepare_v2(db, "SELECT COALESCE(MAX(id), 0) FROM events", -1, &q, nullptr) == SQLITE_OK &&
+        sqlite3_step(q) == SQLITE_ROW)
+      id = sqlite3_column_int64(q, 0);
+    sqlite3_finalize(q);
+    return id;
+  }
+  // The newest `limit` rows after `id`, oldest first; `skipped` counts the older ones left out.
+  std::vector<Pending> RowsAfter(int64_t id, size_t limit, int64_t& skipped) {
+    std::vector<Pending> rows;
+    skipped = 0;
+    sqlite3_stmt* q = nullptr;
+    if (!db || sqlite3_prepare_v2(db,
+                                  "SELECT id, time, name, params, session FROM events WHERE id > ? ORDER BY id DESC LIMIT ?",
+                                  -1, &q, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(q);
+      return rows;
+    }
+    sqlite3_bind_int64(q, 1, id);
+    sqlite3_bind_int64(q, 2, static_cast<sqlite3_int64>(limit));
+    auto text = [&](int c) {
+      const unsigned char* t = sqlite3_column_text(q, c);
+      return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+    };
+    while (sqlite3_step(q) == SQLITE_ROW) rows.push_back({sqlite3_column_int64(q, 0), text(1), text(2), text(3), text(4)});
+    sqlite3_finalize(q);
+    std::reverse(rows.begin(), rows.end());
+    if (rows.size() == limit && !rows.empty()) {
+      sqlite3_stmt* c = nullptr;
+      if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM events WHERE id > ? AND id < ?", -1, &c, nullptr) == SQLITE_OK) {
+        sqlite3_bind_int64(c, 1, id);
+        sqlite3_bind_int64(c, 2, rows.front().id);
+        if (sqlite3_step(c) == SQLITE_ROW) skipped = sqlite3_column_int64(c, 0);
+      }
+      sqlite3_finalize(c);
+    }
+    return rows;
+  }
+
  private:
   bool Open(const std::string& path) {
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK) {
@@ -131,7 +189,9 @@ class EventLogDb {
       if (sqlite3_exec(db,
                        "PRAGMA journal_mode=WAL;"
                        "CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY AUTOINCREMENT, time TEXT NOT NULL,"
-                       " session TEXT NOT NULL, name TEXT NOT NULL, params TEXT NOT NULL);",
+                       " session TEXT NOT NULL, name TEXT NOT NULL, params TEXT NOT NULL);"
+                       "CREATE TABLE IF NOT EXISTS upload_mark(one INTEGER PRIMARY KEY CHECK(one = 1),"
+                       " last_id INTEGER NOT NULL);",
                        nullptr, nullptr, nullptr) == SQLITE_OK) {
         Prune();
         return true;
@@ -170,15 +230,21 @@ class DesktopAnalytics final : public IAnalytics {
       uploader = std::thread([this] { UploadLoop(); });
     }
   }
+  // The uploader stops first, so that the writer, last, stores how far the upload got.
   ~DesktopAnalytics() override {
     stopFlag = true;
+    {
+      std::lock_guard lock(m);
+      uploadStop = true;
+    }
+    cv.notify_all();
+    if (uploader.joinable()) uploader.join();
     {
       std::lock_guard lock(m);
       stop = true;
     }
     cv.notify_all();
     if (writer.joinable()) writer.join();
-    if (uploader.joinable()) uploader.join();
     if (fetcher.joinable()) fetcher.join();
   }
 
@@ -189,6 +255,7 @@ class DesktopAnalytics final : public IAnalytics {
     std::lock_guard lock(m);
     collecting = enabled && settings.collectionAllowed;
     if (!collecting) uploadQueue.clear();
+    cv.notify_all();
   }
   bool CollectionEnabled() const override {
     std::lock_guard lock(m);
@@ -198,7 +265,7 @@ class DesktopAnalytics final : public IAnalytics {
   void SetSessionTimeoutSeconds(int64_t) override {}
 
   void LogEvent(const AnalyticsRecord& record) override {
-    Pending p{0, IsoTime(WallClock().Now()), record.name, ParametersJson(record)};
+    Pending p{0, IsoTime(WallClock().Now()), record.name, ParametersJson(record), session};
     {
       std::lock_guard lock(m);
       if (!collecting) return;
@@ -258,18 +325,43 @@ class DesktopAnalytics final : public IAnalytics {
     const auto until = Clock::now() + wait;
     std::unique_lock lock(m);
     return idle.wait_until(lock, until, [this] {
-      return writeQueue.empty() && !writing && (settings.uploadUrl.empty() || (uploadQueue.empty() && !uploading));
+      return writeQueue.empty() && !writing && (settings.uploadUrl.empty() || !collecting || (uploadQueue.empty() && !uploading));
     });
   }
 
  private:
   void WriteLoop() {
     EventLogDb db(settings.eventLogPath, settings.eventLogRowLimit);
+    const bool uploads = !settings.uploadUrl.empty();
+    int64_t persistedMark = 0;
+    if (uploads && db.Ok()) {
+      // Events of earlier runs that were never dealt with go first; history written before any
+      // upload endpoint was set is not sent.
+      const std::optional<int64_t> mark = db.UploadMark();
+      persistedMark = mark ? *mark : db.MaxId();
+      if (!mark) db.SetUploadMark(persistedMark);
+      uploadedThrough = persistedMark;
+      int64_t skipped = 0;
+      std::vector<Pending> earlier = db.RowsAfter(persistedMark, settings.uploadQueueLimit, skipped);
+      std::lock_guard lock(m);
+      counters.droppedUpload += skipped;
+      for (auto& p : earlier) uploadQueue.push_back(std::move(p));
+    }
+    auto keepMark = [&] {
+      const int64_t done = uploadedThrough.load();
+      if (uploads && done > persistedMark) {
+        db.SetUploadMark(done);
+        persistedMark = done;
+      }
+    };
     int64_t nextId = 1;  // ids when no log is kept
     std::unique_lock lock(m);
     while (true) {
       cv.wait_for(lock, std::chrono::milliseconds(200), [this] { return stop || !writeQueue.empty(); });
       if (writeQueue.empty()) {
+        lock.unlock();
+        keepMark();
+        lock.lock();
         if (stop) return;
         continue;
       }
@@ -282,10 +374,11 @@ class DesktopAnalytics final : public IAnalytics {
         for (auto& p : batch) p.id = nextId++;
       else
         nextId = batch.back().id + 1;
+      keepMark();
       lock.lock();
       writing = false;
       if (written) counters.written += static_cast<int64_t>(batch.size());
-      if (!settings.uploadUrl.empty() && collecting) {
+      if (uploads && collecting) {
         for (auto& p : batch) {
           if (uploadQueue.size() >= settings.uploadQueueLimit) {
             uploadQueue.pop_front();
@@ -302,7 +395,7 @@ class DesktopAnalytics final : public IAnalytics {
   std::string BatchBody(const std::vector<Pending>& batch) const {
     ordered_json events = ordered_json::array();
     for (const auto& p : batch)
-      events.push_back({{"id", p.id}, {"time", p.time}, {"name", p.name},
+      events.push_back({{"id", p.id}, {"time", p.time}, {"session", p.session}, {"name", p.name},
                         {"params", ordered_json::parse(p.params, nullptr, false)}});
     return ordered_json{{"session", session}, {"events", events}}.dump();
   }
@@ -321,9 +414,9 @@ class DesktopAnalytics final : public IAnalytics {
     std::vector<std::string> headers = {"Content-Type: application/json"};
     if (!settings.uploadToken.empty()) headers.push_back("Authorization: Bearer " + settings.uploadToken);
     std::unique_lock lock(m);
-    while (!stop) {
-      cv.wait(lock, [this] { return stop || !uploadQueue.empty(); });
-      if (stop) return;
+    while (!uploadStop) {
+      cv.wait(lock, [this] { return uploadStop || (collecting && !uploadQueue.empty()); });
+      if (uploadStop) return;
       const size_t n = std::min(settings.batchSize, uploadQueue.size());
       std::vector<Pending> batch(uploadQueue.begin(), uploadQueue.begin() + static_cast<std::ptrdiff_t>(n));
       const int64_t lastId = batch.back().id;
@@ -345,7 +438,7 @@ class DesktopAnalytics final : public IAnalytics {
         {
           std::lock_guard count(m);
           ++counters.uploadAttempts;
-          if (stop || !collecting) break;
+          if (uploadStop || !collecting) break;
         }
         HttpResponse r = PerformHttp(request);
         delivered = r.completed && r.status >= 200 && r.status < 300;
@@ -353,13 +446,14 @@ class DesktopAnalytics final : public IAnalytics {
         why = r.completed ? "status " + std::to_string(r.status) : r.error;
         if (attempt == settings.uploadAttempts) break;
         std::unique_lock wait(m);
-        if (cv.wait_for(wait, backoff, [this] { return stop; })) break;
+        if (cv.wait_for(wait, backoff, [this] { return uploadStop; })) break;
         backoff = std::min(backoff * 2, settings.maxBackoff);
       }
       lock.lock();
       uploading = false;
-      if (stop) return;
+      if (uploadStop && !delivered) return;  // cut off: tried again at the next start
       const size_t gone = PopThrough(lastId);
+      if (delivered || gone > 0) uploadedThrough = std::max(uploadedThrough.load(), lastId);
       if (delivered) {
         counters.uploaded += static_cast<int64_t>(gone);
       } else if (gone > 0) {
@@ -438,7 +532,7 @@ class DesktopAnalytics final : public IAnalytics {
   mutable std::mutex m;
   std::condition_variable cv, idle;
   std::deque<Pending> writeQueue, uploadQueue;
-  bool stop = false;
+  bool stop = false, uploadStop = false;
   bool collecting = false;
   bool writing = false, uploading = false;
   AnalyticsCounters counters;
@@ -451,6 +545,7 @@ class DesktopAnalytics final : public IAnalytics {
   std::shared_ptr<RemoteFetch> current;
   std::thread fetcher;
 
+  std::atomic<int64_t> uploadedThrough{0};  // set by the uploader, stored by the writer
   std::atomic<bool> stopFlag{false};  // cancels transfers in flight: destruction waits for no server
 };
 }  // namespace

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -159,6 +160,48 @@ TEST_F(TransportsTest, UploadsArriveInOrderOnceAfterTheServerAnswered500) {
   std::stringstream bytes;
   bytes << db.rdbuf();
   EXPECT_EQ(bytes.str().find("secret-token-123"), std::string::npos) << "nor in the event log";
+}
+
+// Reads what the fake server accepted: the "n" parameter of every event, in arrival order.
+std::vector<int64_t> Received(const FakeServer& server) {
+  HttpRequest get;
+  get.url = server.Url("/received");
+  const HttpResponse r = PerformHttp(get);
+  std::vector<int64_t> seen;
+  if (!r.completed) return seen;
+  for (auto& post : nlohmann::json::parse(r.body))
+    for (auto& e : post["body"]["events"]) seen.push_back(e["params"]["n"].get<int64_t>());
+  return seen;
+}
+
+TEST_F(TransportsTest, EventsNotUploadedWhenTheGameQuitGoFirstAtTheNextStartAndOnlyOnce) {
+  DesktopAnalyticsSettings s;
+  s.eventLogPath = Db();
+  auto run = [&](std::initializer_list<int> ns, bool cutOff) {
+    auto analytics = CreateDesktopAnalytics(s);
+    analytics->SetCollectionEnabled(true);
+    for (int n : ns) analytics->LogEvent(Event(n));
+    if (cutOff) {  // quit while the upload waits to try again
+      for (int i = 0; i < 500 && analytics->Counters().uploadAttempts == 0; ++i) std::this_thread::sleep_for(10ms);
+      EXPECT_EQ(analytics->Counters().uploaded, 0);
+    } else {
+      EXPECT_TRUE(analytics->Flush(10s));
+    }
+  };
+  run({0, 1, 2}, false);  // no endpoint yet: this history is never sent
+  {
+    FakeServer failing(/*failFirstPosts=*/1000);
+    s.uploadUrl = failing.Url("/events");
+    s.firstBackoff = 10s;
+    run({3, 4, 5}, true);
+  }
+  FakeServer server;
+  ASSERT_TRUE(server.Running());
+  s.uploadUrl = server.Url("/events");
+  s.firstBackoff = 20ms;
+  run({6, 7}, false);
+  run({}, false);
+  EXPECT_EQ(Received(server), (std::vector<int64_t>{3, 4, 5, 6, 7}));
 }
 
 TEST_F(TransportsTest, RetriesAreBoundedAndAFullQueueDropsTheOldest) {
