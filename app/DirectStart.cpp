@@ -45,7 +45,8 @@ void DirectStart::Tick() {
       ListMapDataVesmar* maps = store->GetListMapData();
       if (!maps || mapPosition < 1 || static_cast<size_t>(mapPosition) > maps->Datas.size() ||
           !maps->Datas[static_cast<size_t>(mapPosition) - 1]) {
-        Log::Error("[App] --map " + std::to_string(mapPosition) + ": no map at that position");
+        badOption = "--map: " + std::to_string(mapPosition) + " is out of range (1 to " +
+                    std::to_string(maps ? maps->Datas.size() : 0) + ")";
         state = State::Done;
         return;
       }

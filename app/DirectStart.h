@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 // A window run that names a map (--map N, --team) skips the home screen: once the game has loaded
 // and the home screen is up, the match starts as the Play button (or the team selection) would.
 // With --matches N it plays N matches in a row, going home after each result, and logs the
@@ -10,6 +12,8 @@ class DirectStart {
   // Once per frame, before the world steps.
   void Tick();
   bool Done() const { return state == State::Done; }
+  // Set when the map position is past the map list: the run ends as after a bad option.
+  const std::string& BadOption() const { return badOption; }
 
  private:
   enum class State { WaitHome, WaitSetUp, Playing, Result, Done };
@@ -21,4 +25,5 @@ class DirectStart {
   State state = State::WaitHome;
   int frames = 0;
   bool seenPlaying = false;
+  std::string badOption;
 };

@@ -34,6 +34,9 @@
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
+// An option the content cannot serve (a map past the list) ends the run as any bad option does.
+void ReportBadOption(const std::string& why) { std::cerr << "hideout: " << why << '\n' << UsageText(); }
+
 int RunHeadless(const Options& o, IWindow& headless) {
   auto step = [&headless] {
     headless.PollEvents(FrameInput());
@@ -50,7 +53,9 @@ int RunHeadless(const Options& o, IWindow& headless) {
   settings.matches = std::max(1, o.matches);
   settings.frameSeconds = kFrame;
   HeadlessMatchRunner runner(settings, step);
-  return runner.Run(std::cout);
+  int code = runner.Run(std::cout);
+  if (!runner.BadOption().empty()) ReportBadOption(runner.BadOption());
+  return code;
 }
 
 // The window's minimise and restore are the app's pause and resume.
@@ -79,7 +84,13 @@ int RunWindow(const Options& o, IWindow& window) {
     if (o.frames >= 0) dt = kFrame;  // scripted runs step like headless ones
     dt = std::min(dt, 0.1f);
     renderer->SetScreenSize(window.Size(), window.DrawableSize());
-    if (start) start->Tick();
+    if (start) {
+      start->Tick();
+      if (!start->BadOption().empty()) {
+        ReportBadOption(start->BadOption());
+        return 2;
+      }
+    }
     if (autopilot) autopilot->Tick(dt);
     StepFrame(dt, window.Size(), window.SafeArea());
     BuildUi(ui);
@@ -132,6 +143,7 @@ int NotifyDue() {
 
 int RunGame(const Options& o) {
   Log::SetEnabled(!o.quiet);
+  Log::Info("[App] Hideout " + Application::Version() + ", content from " + Resources::Root());
   const uint64_t seed = o.seedGiven ? o.seed : std::random_device{}();
   Random::InitState(seed);
   if (o.notifyDue) {

@@ -13,9 +13,10 @@ bool ToInt(const std::string& s, long long& out) {
 const char* UsageText() {
   return "Usage: hideout [options]\n"
          "  --help              show this help and exit\n"
+         "  --version           print the version and exit\n"
          "  --headless          no window: the autopilot plays (chosen by itself without a display)\n"
          "  --frames N          run N frames, then exit\n"
-         "  --screenshot FILE   save a PNG of the window after --frames N frames (default 120)\n"
+         "  --screenshot FILE   save a PNG of the window after --frames N frames (default 120); needs a window\n"
          "  --map N             play the map at position N (from 1) of the map list (in a window: start\n"
          "                      there at once instead of at the home screen)\n"
          "  --team hider|seeker the player's team (headless matches, and --map in a window)\n"
@@ -26,7 +27,7 @@ const char* UsageText() {
          "  --events PATH       write the analytics event log here (default: $HIDEOUT_EVENTS, else\n"
          "                      $XDG_STATE_HOME/hideout/events.db)\n"
          "  --notify-due        show the reminder that fell due since the last call, then exit\n"
-         "  --size WxH          window size (default 1280x720)\n"
+         "  --size WxH          window size (default 1280x720, from 320x240 to 7680x4320)\n"
          "  --fullscreen        start in fullscreen (F11 toggles)\n"
          "  --dev               development shortcuts and overlay (F3)\n"
          "  --quiet             no log lines on standard error\n"
@@ -64,6 +65,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     long long n = 0;
     std::string v;
     if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--version") o.version = true;
     else if (a == "--headless") o.headless = true;
     else if (a == "--dev") o.dev = true;
     else if (a == "--fullscreen") o.fullscreen = true;
@@ -78,9 +80,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     }
     else if (a == "--map") { if (!number(1, INT_LIMIT, n)) return std::nullopt; o.map = static_cast<int>(n); }
     else if (a == "--matches") { if (!number(1, INT_LIMIT, n)) return std::nullopt; o.matches = static_cast<int>(n); }
-    else if (a == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
-    else if (a == "--prefs") { if (!value(o.prefsPath)) return std::nullopt; }
-    else if (a == "--events") { if (!value(o.eventsPath)) return std::nullopt; }
+    else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return std::nullopt;
+      if (o.screenshot.empty()) { error = "--screenshot needs a file name"; return std::nullopt; }
+    } else if (a == "--prefs") {
+      if (!value(o.prefsPath)) return std::nullopt;
+      if (o.prefsPath.empty()) { error = "--prefs needs a file name"; return std::nullopt; }
+    }
+    else if (a == "--events") {
+      if (!value(o.eventsPath)) return std::nullopt;
+      if (o.eventsPath.empty()) { error = "--events needs a file name"; return std::nullopt; }
+    }
     else if (a == "--notify-due") o.notifyDue = true;
     else if (a == "--team") {
       if (!value(v)) return std::nullopt;
@@ -90,9 +100,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(v)) return std::nullopt;
       auto x = v.find('x');
       long long w = 0, h = 0;
-      if (x == std::string::npos || !ToInt(v.substr(0, x), w) || !ToInt(v.substr(x + 1), h) || w < 320 || h < 240 ||
-          w > 16384 || h > 16384) {
-        error = "--size takes WxH, from 320x240 to 16384x16384";
+      if (x == std::string::npos || !ToInt(v.substr(0, x), w) || !ToInt(v.substr(x + 1), h) || w < MIN_WIDTH ||
+          h < MIN_HEIGHT || w > MAX_WIDTH || h > MAX_HEIGHT) {
+        error = "--size takes WxH, from 320x240 to 7680x4320";
         return std::nullopt;
       }
       o.width = static_cast<int>(w);
@@ -101,6 +111,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       error = "unknown option: " + a;
       return std::nullopt;
     }
+  }
+  if (!o.screenshot.empty() && o.headless) {
+    error = "--screenshot needs a window; it cannot be used with --headless";
+    return std::nullopt;
   }
   if (!o.screenshot.empty() && o.frames < 0) o.frames = 120;
   return o;

@@ -7,6 +7,7 @@
 
 struct Options {
   bool help = false;
+  bool version = false;
   bool headless = false;
   bool dev = false;
   bool fullscreen = false;
@@ -25,6 +26,9 @@ struct Options {
   bool notifyDue = false;  // show the reminders that fell due, then exit
   int width = 1280, height = 720;
 };
+
+// Window sizes --size accepts (up to 8K: a bigger window or picture serves nobody).
+constexpr int MIN_WIDTH = 320, MIN_HEIGHT = 240, MAX_WIDTH = 7680, MAX_HEIGHT = 4320;
 
 // Parses argv; on an error returns none and sets `error`.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);

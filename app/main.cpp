@@ -5,6 +5,7 @@
 
 #include "app/GameApp.h"
 #include "app/Options.h"
+#include "platform/app.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -16,6 +17,10 @@ int main(int argc, char** argv) {
   }
   if (options->help) {
     std::fputs(UsageText(), stdout);
+    return 0;
+  }
+  if (options->version) {
+    std::printf("hideout %s\n", Application::Version().c_str());
     return 0;
   }
   return RunGame(*options);

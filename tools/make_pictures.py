@@ -669,6 +669,26 @@ def ui_sprites(root):
     c.save(os.path.join(root, "UI", "Key.png"))
 
 
+def app_icon(root):
+    """The desktop icon: a phantom peeking over a crate at night, on a rounded tile."""
+    s = 256
+    c = Canvas(s, s)
+    c.shape(rbox(128, 128, 120, 120, 44), NAVY, outline=4, shader=vgrad(shade(NAVY, 0.25), shade(NAVY, -0.1), 8, 248))
+    c.fill(circle(196, 62, 18), CREAM)
+    pts = [(128 + 62 * math.cos(a), 118 + 64 * math.sin(a)) for a in [math.pi + i * math.pi / 24 for i in range(25)]]
+    pts += [(190, 190), (62, 190)]
+    c.shape(polygon(pts), WHITE, outline=5, shader=vgrad(WHITE, shade(BLUE, 0.4), 50, 190))
+    c.shape(ellipse(104, 110, 12, 18), BLACK, outline=2)
+    c.shape(ellipse(152, 110, 12, 18), BLACK, outline=2)
+    c.fill(circle(100, 103, 4), WHITE)
+    c.fill(circle(148, 103, 4), WHITE)
+    c.shape(rbox(128, 190, 88, 44, 8), ORANGE, outline=5, shader=vgrad(ORANGE, shade(ORANGE, -0.25), 146, 234))
+    c.fill(rbox(128, 190, 80, 4, 2), shade(ORANGE, -0.35))
+    c.fill(rbox(84, 190, 4, 36, 2), shade(ORANGE, -0.35))
+    c.fill(rbox(172, 190, 4, 36, 2), shade(ORANGE, -0.35))
+    c.save(os.path.join(root, "App", "Hideout.png"))
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources", "Textures")
     root = os.path.normpath(root)
@@ -722,6 +742,7 @@ def main():
             icon_rank(c, 128, colour, 1 + i % 3, glow)
             c.save(os.path.join(root, "Progress", name + ("_Highlight" if glow else "") + ".png"))
     ui_sprites(root)
+    app_icon(root)
 
 
 if __name__ == "__main__":

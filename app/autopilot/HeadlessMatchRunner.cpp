@@ -85,6 +85,12 @@ int HeadlessMatchRunner::Run(std::ostream& out) {
     return 1;
   }
   Frames(1.0);  // the start-up load of the background map settles
+  const size_t mapCount = Maps() ? Maps()->Datas.size() : 0;
+  if (settings.mapPosition > 0 && static_cast<size_t>(settings.mapPosition) > mapCount) {
+    badOption = "--map: " + std::to_string(settings.mapPosition) + " is out of range (1 to " +
+                std::to_string(mapCount) + ")";
+    return 2;
+  }
   std::vector<int> positions = MapPositions();
   if (positions.empty()) {
     Log::Error("[Headless] no playable map at position " + std::to_string(settings.mapPosition));

@@ -50,8 +50,10 @@ class HeadlessMatchRunner {
   HeadlessMatchRunner(HeadlessRunSettings settings, std::function<void()> step);
 
   // Plays the matches, writing their lines to `out`; returns the process exit code (0 unless the
-  // game could not start or a match never started).
+  // game could not start or a match never started; 2 when an option names what the content lacks,
+  // with BadOption() saying why).
   int Run(std::ostream& out);
+  const std::string& BadOption() const { return badOption; }
 
   const std::vector<MatchRecord>& Records() const { return records; }
   static MatchSummary Summarise(const std::vector<MatchRecord>& records);
@@ -70,4 +72,5 @@ class HeadlessMatchRunner {
   std::function<void()> step;
   Autopilot autopilot;
   std::vector<MatchRecord> records;
+  std::string badOption;
 };

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/install_layout.h"
 #include "platform/log.h"
 
 #ifndef HIDEOUT_RESOURCES_DIR
@@ -19,6 +20,8 @@ namespace {
 std::string& RootStorage() {
   static std::string root = [] {
     if (const char* env = std::getenv("HIDEOUT_RESOURCES")) return std::string(env);
+    // An installed game reads the content installed beside it; a build reads the source tree's.
+    if (!InstalledDataDir().empty()) return InstalledDataDir() + "/resources";
     return std::string(HIDEOUT_RESOURCES_DIR);
   }();
   return root;

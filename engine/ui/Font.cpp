@@ -8,6 +8,7 @@
 
 #include <stb_truetype.h>
 
+#include "engine/core/install_layout.h"
 #include "platform/log.h"
 
 namespace engine {
@@ -69,6 +70,7 @@ GlyphAtlas& SharedAtlas() {
 }  // namespace
 
 std::string Font::Directory() {
+  if (!InstalledDataDir().empty()) return InstalledDataDir() + "/fonts";
 #ifdef HIDEOUT_FONT_DIR
   return HIDEOUT_FONT_DIR;
 #else

@@ -46,7 +46,7 @@ bool Application::PointerCaptured() { return S().window && S().window->PointerCa
 std::string Application::Platform() { return "Linux"; }
 std::string Application::Identifier() { return "games.hideout.hideandseek"; }
 std::string Application::ProductName() { return "Hideout"; }
-std::string Application::Version() { return "0.1.0"; }
+std::string Application::Version() { return HIDEOUT_VERSION; }
 void Application::Quit() {
   S().quit = true;
   if (S().window) S().window->RequestQuit();

@@ -14,9 +14,11 @@ class WorldTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetWorld();
-    dir = std::filesystem::temp_directory_path() /
-          ("hideout-test-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // A parameterised test's name holds a '/', which would leave a parent folder behind.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : name)
+      if (c == '/') c = '_';
+    dir = std::filesystem::temp_directory_path() / ("hideout-test-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::create_directories(dir);
     Resources::SetRoot(dir.string());
   }

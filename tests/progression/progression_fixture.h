@@ -46,9 +46,10 @@ class ProgressionTest : public ::testing::Test {
     auto clock = std::make_unique<ManualWallClock>(LocalTime(2026, 3, 10));
     clock_ = clock.get();
     SetWallClock(std::move(clock));
-    dir = std::filesystem::temp_directory_path() /
-          ("hideout-progression-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : name)
+      if (c == '/') c = '_';  // a parameterised test's name
+    dir = std::filesystem::temp_directory_path() / ("hideout-progression-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     Resources::SetRoot(dir.string());
