@@ -98,8 +98,15 @@ std::optional<ListNotificationSetting> ListNotificationSetting::FromJson(const s
     if (!s.is_object() || !s.contains("NotificationString") || !s["NotificationString"].is_string()) return std::nullopt;
     NotificationSetting n;
     n.NotificationString = s["NotificationString"].get<std::string>();
-    n.Hour = std::clamp(s.value("Hour", 0), 0, 23);
-    n.Minute = std::clamp(s.value("Minute", 0), 0, 59);
+    // A missing or non-numeric field reads as 0; any number is clamped into the clock's range.
+    auto clock = [&s](const char* key, int max) {
+      auto it = s.find(key);
+      if (it == s.end() || !it->is_number()) return 0;
+      double v = it->get<double>();
+      return v != v ? 0 : static_cast<int>(std::clamp(v, 0.0, static_cast<double>(max)));
+    };
+    n.Hour = clock("Hour", 23);
+    n.Minute = clock("Minute", 59);
     out.settings.push_back(n);
   }
   return out;

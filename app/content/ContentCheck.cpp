@@ -1,5 +1,11 @@
 #include "app/content/ContentCheck.h"
 
+#include <filesystem>
+
+#include "engine/animation/animation_set.h"
+#include "engine/core/loader.h"
+#include "platform/resources.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -349,6 +355,56 @@ void CheckTeamsFit(const std::vector<MapCheckReport>& reports, const ListMapData
   }
 }
 
+void CheckBuiltFiles(std::vector<std::string>& problems) {
+  namespace fs = std::filesystem;
+  // A template the main scene builds fails there and again on its own: one line is enough.
+  auto report = [&problems](const std::string& line) {
+    if (std::find(problems.begin(), problems.end(), line) == problems.end()) problems.push_back(line);
+  };
+  const fs::path root = fs::path(Resources::Root());
+  auto files = [&root](const char* folder) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root / folder, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+      if (it->is_regular_file() && it->path().extension() == ".json")
+        out.push_back(fs::relative(it->path(), root, ec).generic_string());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  // The main scene: the game refuses to start when it does not build.
+  {
+    ResetWorld();
+    const std::string file = "Scenes/" + SceneManager::SceneFile(0);
+    std::string error;
+    if (JsonPtr scene = Resources::LoadJson(file); !scene)
+      report(file + ": missing or not JSON");
+    else if (!engine::BuildScene(*scene, file, error))
+      report(error);
+    ResetWorld();
+  }
+  // Object and screen templates, built as the pool and the screen controller build them.
+  for (const char* folder : {"Templates", "GUI"})
+    for (const std::string& file : files(folder)) {
+      JsonPtr json = Resources::LoadJson(file);
+      if (!json) {
+        report(file + ": not readable JSON");
+        continue;
+      }
+      ResetWorld();
+      std::string error;
+      if (!engine::BuildTree(*json, file, nullptr, error)) report(error);
+      ResetWorld();
+    }
+  for (const std::string& file : files("Animations")) {
+    JsonPtr json = Resources::LoadJson(file);
+    engine::AnimationSet set;
+    if (!json) report(file + ": not readable JSON");
+    else if (std::string error = engine::ParseAnimationSet(*json, set); !error.empty())
+      report(file + ": " + error);
+  }
+}
+
 bool CheckContent(const ContentCheckOptions& options, std::vector<std::string>& lines) {
   std::vector<MapCheckReport> reports;
   bool ok = true;
@@ -374,6 +430,7 @@ bool CheckContent(const ContentCheckOptions& options, std::vector<std::string>& 
     ResetWorld();
     const bool catalogueOk = CheckCatalogue(problems);
     CheckAds(problems);
+    CheckBuiltFiles(problems);
     CheckObjectivesFit(reports, DataAssets::Load<ListMapDataVesmar>("Data/ListMapData"),
                        DataAssets::Load<ListMissionDataVesmar>("Data/ListMissionData"), problems);
     CheckTeamsFit(reports, DataAssets::Load<ListMapDataVesmar>("Data/ListMapData"), problems);

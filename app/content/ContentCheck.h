@@ -36,3 +36,6 @@ void CheckTeamsFit(const std::vector<MapCheckReport>& reports, const ListMapData
 // Checks every map of the build list (and the catalogue); appends one line per problem and a
 // summary line per map. True when there is no problem.
 bool CheckContent(const ContentCheckOptions& options, std::vector<std::string>& lines);
+// One line per file the game would refuse to build: the main scene, every object and screen
+// template (the loader's line: file, JSON path, object and field), every animation set.
+void CheckBuiltFiles(std::vector<std::string>& problems);

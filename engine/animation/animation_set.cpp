@@ -26,6 +26,12 @@ int AnimationSet::FindStateByValue(int value) const {
 }
 
 namespace {
+// A whole JSON number that an int holds (a plain cast would wrap larger ones).
+bool FitsInt(const Json& j) {
+  if (!j.is_number_integer()) return false;
+  if (j.is_number_unsigned()) return j.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX);
+  return j.get<int64_t>() >= INT32_MIN && j.get<int64_t>() <= INT32_MAX;
+}
 
 constexpr float PI = 3.14159265358979f;
 
@@ -106,7 +112,7 @@ class SetReader {
       const Json& ints = root["integers"];
       if (!ints.is_object()) return Fail("integers", "expected an object of name: default value");
       for (auto it = ints.begin(); it != ints.end(); ++it) {
-        if (!it.value().is_number_integer()) return Fail("integers." + it.key(), "expected a whole number");
+        if (!FitsInt(it.value())) return Fail("integers." + it.key(), "expected a whole number (32-bit)");
         set.integers[Animator::StringToHash(it.key())] = it.value().get<int>();
       }
     }
@@ -161,7 +167,7 @@ class SetReader {
                       "speed", "events", "motion"}))
       return false;
     if (j.contains("value")) {
-      if (!j["value"].is_number_integer()) return Fail(at + ".value", "expected a whole number");
+      if (!FitsInt(j["value"])) return Fail(at + ".value", "expected a whole number (32-bit)");
       s.hasValue = true;
       s.value = j["value"].get<int>();
     }
@@ -363,7 +369,7 @@ class SetReader {
         for (auto it = when.begin(); it != when.end(); ++it) {
           int hash = 0;
           if (!IntegerParam(Json(it.key()), at + ".when." + it.key(), hash)) return false;
-          if (!it.value().is_number_integer()) return Fail(at + ".when." + it.key(), "expected a whole number");
+          if (!FitsInt(it.value())) return Fail(at + ".when." + it.key(), "expected a whole number (32-bit)");
           t.when.emplace_back(hash, it.value().get<int>());
         }
       }

@@ -189,7 +189,9 @@ GameObject* BuildObject(const Json& j, Transform* parent, Builder& b, const std:
     go->tag = j["tag"].get<std::string>();
   }
   if (j.contains("layer")) {
-    if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 || j["layer"].get<int>() > 31)
+    if (!j["layer"].is_number_integer() || j["layer"].is_number_float() ||
+        (j["layer"].is_number_unsigned() ? j["layer"].get<uint64_t>() > 31
+                                         : j["layer"].get<int64_t>() < 0 || j["layer"].get<int64_t>() > 31))
       return b.Fail(jp + "/layer", "layer: expected a whole number 0-31"), nullptr;
     go->layer = j["layer"].get<int>();
   }

@@ -47,6 +47,15 @@ std::string ReadFloats(const Json& j, float* out, size_t n) {
 }
 }  // namespace
 
+namespace {
+// A whole JSON number that an int holds (a plain cast would wrap larger ones).
+bool FitsInt(const Json& j) {
+  if (!j.is_number_integer()) return false;
+  if (j.is_number_unsigned()) return j.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX);
+  return j.get<int64_t>() >= INT32_MIN && j.get<int64_t>() <= INT32_MAX;
+}
+}  // namespace
+
 template <> std::string ReadValue<bool>(const Json& j, bool& out) {
   if (!j.is_boolean()) return "expected true or false";
   out = j.get<bool>();
@@ -54,6 +63,7 @@ template <> std::string ReadValue<bool>(const Json& j, bool& out) {
 }
 template <> std::string ReadValue<int>(const Json& j, int& out) {
   if (!j.is_number_integer()) return "expected a whole number";
+  if (!FitsInt(j)) return "whole number out of range (" + j.dump() + "; -2147483648 to 2147483647)";
   out = j.get<int>();
   return {};
 }

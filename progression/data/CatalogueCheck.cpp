@@ -1,6 +1,7 @@
 #include "progression/data/CatalogueCheck.h"
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -15,6 +16,7 @@
 #include "progression/data/DataAssets.h"
 #include "progression/data/HatDataVesmar.h"
 #include "progression/data/ListDataVesmar.h"
+#include "progression/data/ProgressAvatarVesmar.h"
 #include "progression/data/SkinDataVesmar.h"
 #include "progression/data/SpinRewardDataVesmar.h"
 
@@ -128,6 +130,8 @@ void CheckMaps(Checker& c, ListMapDataVesmar* maps, int& largestAlly) {
       if (m->NumOfAlly < 1) c.Problem(file, at + ".NumOfAlly", "a Seeker match on this map would have no Seeker bot");
     }
     if (m->Missions.empty()) c.Problem(file, at + ".Missions", "a map needs missions to count towards unlocks");
+    if (m->CoinUnlockPrice < 0)
+      c.Problem(file, at + ".CoinUnlockPrice", std::to_string(m->CoinUnlockPrice) + ": a price cannot be below 0");
     if (m->BossData) CheckCharacter(c, m->BossData->assetPath, m->BossData);
     for (size_t k = 0; k < m->Missions.size(); ++k)
       if (m->Missions[k].NumNeed <= 0)
@@ -149,13 +153,41 @@ void CheckShopList(Checker& c, const std::string& file, ListShopDataVesmar* list
     if (auto [it, fresh] = ids.emplace(key, file); !fresh)
       c.Problem(file, at + ".ID", "\"" + item->ID + "\" is already a " + ToString(item->Type) + " ID in " + it->second);
     if (!item->Avatar) c.Problem(file, at + ".Avatar", "no picture");
+    if (item->Price < 0) c.Problem(file, at + ".Price", std::to_string(item->Price) + ": a price cannot be below 0");
+    if (item->NumWatch < 0) c.Problem(file, at + ".NumWatch", std::to_string(item->NumWatch) + ": cannot be below 0");
   }
+}
+
+// The most extra weapon parts any model template carries (ModelRendererVesmar.extraRenderers).
+int MostWeaponExtras() {
+  namespace fs = std::filesystem;
+  int most = 0;
+  std::function<void(const Json&)> walk = [&](const Json& object) {
+    if (!object.is_object()) return;
+    if (auto c = object.find("components"); c != object.end() && c->is_array())
+      for (auto& component : *c)
+        if (component.is_object() && component.value("type", "") == "ModelRendererVesmar")
+          if (auto e = component.find("extraRenderers"); e != component.end() && e->is_array())
+            most = std::max(most, static_cast<int>(e->size()));
+    if (auto ch = object.find("children"); ch != object.end() && ch->is_array())
+      for (auto& child : *ch) walk(child);
+  };
+  std::error_code ec;
+  const fs::path root = fs::path(Resources::Root());
+  for (auto it = fs::recursive_directory_iterator(root / "Templates", ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    if (it->is_regular_file() && it->path().extension() == ".json") {
+      std::string rel = fs::relative(it->path(), root, ec).generic_string();
+      if (JsonPtr j = Resources::LoadJson(rel)) walk(*j);
+    }
+  return most;
 }
 
 void CheckWeapons(Checker& c, ListWeaponDataVesmar* weapons, std::map<std::string, std::string>& ids) {
   const std::string file = "Data/ListWeaponModelData.json";
   if (!weapons) return;
   bool botWeapon = false;
+  const int extras = MostWeaponExtras();
   for (size_t i = 0; i < weapons->listWeapon.size(); ++i) {
     const WeaponDataVesmar* w = weapons->listWeapon[i];
     if (!w) continue;
@@ -169,6 +201,11 @@ void CheckWeapons(Checker& c, ListWeaponDataVesmar* weapons, std::map<std::strin
     if (w->Damage <= 0) c.Problem(file, at + ".Damage", "must be above 0");
     if (!w->ItemTemplate.IsSet()) c.Problem(file, at + ".ItemTemplate", "no pick-up template");
     if (!w->AttackClip) c.Problem(file, at + ".AttackClip", "no sound");
+    if (w->Price < 0) c.Problem(file, at + ".Price", std::to_string(w->Price) + ": a price cannot be below 0");
+    for (size_t k = 0; k < w->TurnOnItemId.size(); ++k)
+      if (int id = w->TurnOnItemId[k]; id < 0 || id >= extras)
+        c.Problem(file, at + ".TurnOnItemId[" + std::to_string(k) + "]",
+                  "no weapon part " + std::to_string(id) + " (the models carry parts 0 to " + std::to_string(extras - 1) + ")");
   }
   if (!botWeapon) c.Problem(file, "listWeapon", "no weapon has BotCanUse: Hider bots would have none");
 }
@@ -255,6 +292,7 @@ bool CheckCatalogue(std::vector<std::string>& problems) {
   auto* weapons = fc.Expect<ListWeaponDataVesmar>("Data/ListWeaponModelData", "Data/ListWeaponModelData.json", "type", "ListWeaponDataVesmar");
   CheckWeapons(fc, weapons, shopIds);
   if (auto* quests = fc.Expect<ListDailyQuestDataVesmar>("Data/ListDailyQuestData", "Data/ListDailyQuestData.json", "type", "ListDailyQuestDataVesmar")) {
+    if (quests->Datas.empty()) fc.Problem("Data/ListDailyQuestData.json", "Datas", "no daily quest");
     std::set<std::string> ids;
     for (size_t i = 0; i < quests->Datas.size(); ++i)
       if (auto* q = quests->Datas[i]) {
@@ -304,17 +342,23 @@ bool CheckCatalogue(std::vector<std::string>& problems) {
           fc.Problem(ref("listBoosterData") + ".json", ItemField("listBooster", i) + ".ItemTemplate", "no pick-up template");
     }
   if (!ref("dailyRewardDatas").empty())
-    if (auto* daily = fc.Expect<DailyRewardDatasVesmar>(ref("dailyRewardDatas"), config.file, storeField + "dailyRewardDatas", "DailyRewardDatasVesmar"))
+    if (auto* daily = fc.Expect<DailyRewardDatasVesmar>(ref("dailyRewardDatas"), config.file, storeField + "dailyRewardDatas", "DailyRewardDatasVesmar")) {
+      if (daily->Datas.empty()) fc.Problem(ref("dailyRewardDatas") + ".json", "Datas", "no day in the daily-reward calendar");
       for (size_t i = 0; i < daily->Datas.size(); ++i)
         CheckReward(fc, ref("dailyRewardDatas") + ".json", ItemField("Datas", i), daily->Datas[i]);
+    }
   if (!ref("galleryCharacterData").empty())
     CheckCharacter(fc, ref("galleryCharacterData"),
                    fc.Expect<CharacterDataVesmar>(ref("galleryCharacterData"), config.file, storeField + "galleryCharacterData", "CharacterDataVesmar"));
   if (DataAssets::Exists("Data/SpinRewardData"))
     if (auto* spin = fc.Expect<SpinRewardDataVesmar>("Data/SpinRewardData", "Data/SpinRewardData.json", "type", "SpinRewardDataVesmar")) {
       if (spin->ListReward.size() != 6) fc.Problem("Data/SpinRewardData.json", "ListReward", "the wheel has 6 slots");
-      for (size_t i = 0; i < spin->ListReward.size(); ++i)
+      for (size_t i = 0; i < spin->ListReward.size(); ++i) {
         CheckReward(fc, "Data/SpinRewardData.json", ItemField("ListReward", i), spin->ListReward[i]);
+        if (spin->ListReward[i].Percent < 0)
+          fc.Problem("Data/SpinRewardData.json", ItemField("ListReward", i) + ".Percent",
+                     std::to_string(spin->ListReward[i].Percent) + ": a weight cannot be below 0");
+      }
       CheckWeights(fc, "Data/SpinRewardData.json", *spin, true);
     }
   if (DataAssets::Exists("Data/PrizeBoxCoinData"))
@@ -322,7 +366,17 @@ bool CheckCatalogue(std::vector<std::string>& problems) {
       for (size_t i = 0; i < boxes->ListReward.size(); ++i)
         if (boxes->ListReward[i].Type != RewardTypeNextBot::Coin)
           fc.Problem("Data/PrizeBoxCoinData.json", ItemField("ListReward", i) + ".Type", "a box holds coins (Type 1)");
+        else if (boxes->ListReward[i].Percent < 0)
+          fc.Problem("Data/PrizeBoxCoinData.json", ItemField("ListReward", i) + ".Percent",
+                     std::to_string(boxes->ListReward[i].Percent) + ": a weight cannot be below 0");
       CheckWeights(fc, "Data/PrizeBoxCoinData.json", *boxes, false);
+    }
+  if (DataAssets::Exists("Data/LevelProgressData"))
+    if (auto* strip = fc.Expect<ListLevelSeasonVesmar>("Data/LevelProgressData", "Data/LevelProgressData.json", "type", "ListLevelSeasonVesmar")) {
+      if (strip->Seasons.empty()) fc.Problem("Data/LevelProgressData.json", "Seasons", "no season on the level-progress strip");
+      for (size_t i = 0; i < strip->Seasons.size(); ++i)
+        if (strip->Seasons[i].Progresses.empty())
+          fc.Problem("Data/LevelProgressData.json", ItemField("Seasons", i) + ".Progresses", "a season needs at least one step");
     }
   LoadEveryDataFile();
 

@@ -203,7 +203,11 @@ class Reader {
   }
   bool ReadValue(std::string_view f, const Json& v, int32_t& out) {
     if (!v.is_number_integer()) return Problem(f, "expected a whole number"), false;
-    out = v.get<int32_t>();
+    // Read wide and refused when outside int32 (a cast would wrap 99999999999 into 1215752191).
+    if (v.is_number_unsigned() ? v.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)
+                               : v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX)
+      return Problem(f, "whole number out of range (" + v.dump() + "; -2147483648 to 2147483647)"), false;
+    out = static_cast<int32_t>(v.get<int64_t>());
     return true;
   }
   bool ReadValue(std::string_view f, const Json& v, float& out) {
