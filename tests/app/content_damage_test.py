@@ -12,8 +12,8 @@ import sys
 import tempfile
 
 GAME, TOOL, RESOURCES = sys.argv[1:4]
-BOOT = ["--headless", "--frames", "300"]        # start-up and the home screen
-MATCH = ["--headless", "--map", "2", "--seed", "1"]  # a match: models and their animation sets
+BOOT = ["--headless", "--no-ads", "--frames", "300"]        # start-up and the home screen
+MATCH = ["--headless", "--no-ads", "--map", "2", "--seed", "1"]  # a match: models and their animation sets
 
 
 def set_all(items, key, value):
