@@ -208,6 +208,11 @@ class HouseAdNetwork final : public IAdNetwork {
         banner.timer = std::max(1.0, settings.latencySeconds) * 10;
       }
     }
+    if (shown && Time::TimeScale() != 0) {
+      // Someone set the scale under the ad (a timer on real time): theirs once the ad is gone.
+      savedTimeScale = Time::TimeScale();
+      Time::SetTimeScale(0);
+    }
     if (shown && !shown->confirming) {
       shown->elapsed += dt;
       if (shown->format == AdFormat::Rewarded && !shown->earned && shown->elapsed >= settings.videoSeconds) {

@@ -80,15 +80,20 @@ TEST_F(NetworkTest, ARewardedVideoRunsItsCountdownThenEarnsAndCloses) {
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->transform->Find("Card/Status")->gameObject->GetComponent<Text>()->GetText(), "Reward in 3 s");
   EXPECT_TRUE(view->transform->Find("Card/Progress")->gameObject->ActiveSelf());
+  // A real-time timer of the game that sets the scale under the ad does not start the game.
+  Time::SetTimeScale(0.5f);
+  Frames(1);
+  EXPECT_EQ(Time::TimeScale(), 0);
+  EXPECT_NEAR(Time::GameTime(), gameTime, 1.0 / 59);
   Seconds(3.1);
   EXPECT_TRUE(AdNetwork().ShownAd()->rewardEarned);
   EXPECT_EQ(view->transform->Find("Card/Status")->gameObject->GetComponent<Text>()->GetText(), "Reward earned!");
   EXPECT_TRUE(Press("CloseButton"));
-  EXPECT_DOUBLE_EQ(Time::GameTime(), gameTime) << "ad time is not game time";
+  EXPECT_NEAR(Time::GameTime(), gameTime, 1.0 / 59) << "ad time is not game time";
   Frames(2);
   EXPECT_FALSE(AdNetwork().ShownAd());
   EXPECT_EQ(GetWorld().Find("HouseAd"), nullptr);
-  EXPECT_EQ(Time::TimeScale(), 1);
+  EXPECT_EQ(Time::TimeScale(), 0.5f) << "the scale set under the ad holds after it";
   EXPECT_EQ(events, (std::vector<std::string>{"shown REWARDED", "revenue REWARDED", "rewarded", "hidden REWARDED"}));
   ASSERT_TRUE(revenue);
   EXPECT_EQ(revenue->network, "house");
