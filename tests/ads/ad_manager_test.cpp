@@ -8,6 +8,7 @@
 
 #include "match/gui/SkillCallerVesmar.h"
 #include "platform/attribution.h"
+#include "platform/social.h"
 #include "platform/ui_rect.h"
 #include "services/AdManager.h"
 #include "services/LogEventManager.h"
@@ -331,6 +332,10 @@ TEST_F(AdManagerTest, EveryImpressionReportsItsRevenue) {
   EXPECT_EQ(impression->Find("ad_format")->Text(), "REWARDED");
   EXPECT_EQ(impression->Find("country_code")->Text(), "ZZ");
   ASSERT_TRUE(Attribution().Started());
+  EXPECT_FALSE(RecordedOptions(Attribution()).sandbox) << "production";
+  EXPECT_EQ(RecordedOptions(Attribution()).logLevel, "Info");
+  EXPECT_EQ(RecordedDataProcessingOptions(Social()), std::vector<std::string>{"LDU"});
+  EXPECT_TRUE(Social().IsInitialized());
   ASSERT_FALSE(RecordedRevenue(Attribution()).empty());
   EXPECT_EQ(RecordedRevenue(Attribution()).back().network, "house");
   EXPECT_EQ(RecordedRevenue(Attribution()).back().source, LogEventManager::AD_PLATFORM);
