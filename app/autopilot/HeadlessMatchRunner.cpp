@@ -211,7 +211,7 @@ MatchRecord HeadlessMatchRunner::PlayOne(int mapPosition) {
   Time::SetTimeScale(1);
   controller->QuitGame(false);
   Frames(1.0);
-  if (Store()) record.coins = Store()->Coin() - coinsBefore;
+  if (Store()) record.coins = static_cast<int>(int64_t{Store()->Coin()} - coinsBefore);
   if (AdManager* ads = AdManager::Ins()) {
     record.interstitials = ads->LogData.InterstitialShowNum - adsBefore.InterstitialShowNum;
     record.rewardedVideos = ads->LogData.RewardShowNum - adsBefore.RewardShowNum;

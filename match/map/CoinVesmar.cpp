@@ -7,7 +7,7 @@ HIDEOUT_COMPONENT(CoinVesmar) { CollectableItemVesmar::RegisterFields(type); }
 
 void CoinVesmar::OnHitCharacter(PlayerVesmar* player) {
   CollectableItemVesmar::OnHitCharacter(player);
-  if (DataManagerVesmar* store = DataManagerVesmar::Ins()) store->SetCoin(store->Coin() + 1);
+  if (DataManagerVesmar* store = DataManagerVesmar::Ins()) store->AddCoin(1);  // saturates at the int32 maximum
   TakeAway();
   RaiseCollect();
 }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <future>
 #include <limits>
+#include <set>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -57,6 +58,20 @@ template <class T> T* PickUniform(const std::vector<T*>& items) {
 }
 
 std::string Number(int n) { return std::to_string(n); }
+
+// A stored count or balance: below 0 it was never written by the game (a damaged or edited save),
+// so it reads as the default, with one line per key.
+int32_t StoredCount(const std::string& key, int32_t defaultValue) {
+  const int32_t value = Preferences().GetInt(key, defaultValue);
+  if (value >= 0) return value;
+  static std::set<std::string> reported;
+  if (reported.insert(key).second)
+    Log::Error("[DataManager] stored " + key + " is " + std::to_string(value) + ", out of range; read as " +
+               std::to_string(defaultValue));
+  return defaultValue;
+}
+// count + amount within 0 .. INT32_MAX: a count never wraps.
+int32_t Saturated(int64_t total) { return static_cast<int32_t>(std::clamp<int64_t>(total, 0, std::numeric_limits<int32_t>::max())); }
 }  // namespace
 
 HIDEOUT_COMPONENT(DataManagerVesmar) {
@@ -379,7 +394,7 @@ void DataManagerVesmar::RemoveGalleryCharacter(const CharacterDataVesmar* data) 
 // ---------------------------------------------------------------------------------------------
 // Progress properties
 
-int32_t DataManagerVesmar::Coin() const { return Preferences().GetInt(Keys::COIN, defaultCoin); }
+int32_t DataManagerVesmar::Coin() const { return StoredCount(Keys::COIN, std::max(defaultCoin, 0)); }
 void DataManagerVesmar::SetCoin(int32_t value) {
   Preferences().SetInt(Keys::COIN, value);
   OnCoinChange();
@@ -388,7 +403,7 @@ void DataManagerVesmar::AddCoin(int64_t amount) {
   const int64_t total = std::clamp<int64_t>(int64_t{Coin()} + amount, 0, std::numeric_limits<int32_t>::max());
   SetCoin(static_cast<int32_t>(total));
 }
-int32_t DataManagerVesmar::Key() const { return Preferences().GetInt(Keys::KEY, 0); }
+int32_t DataManagerVesmar::Key() const { return StoredCount(Keys::KEY, 0); }
 void DataManagerVesmar::SetKey(int32_t value) {
   Preferences().SetInt(Keys::KEY, value);
   OnKeyChange();
@@ -514,7 +529,7 @@ ShopDataVesmar* DataManagerVesmar::CurrentInventory(InventoryTypeVesmar type) co
 void DataManagerVesmar::WatchSkin(ShopDataVesmar* data) {
   if (!data) return;
   const std::string key = Keys::NUM_WATCH_SKIN + TypeName(data->Type) + data->ID;
-  const int32_t watched = Preferences().GetInt(key, 0) + 1;
+  const int32_t watched = Saturated(int64_t{StoredCount(key, 0)} + 1);
   Preferences().SetInt(key, watched);
   if (watched >= data->NumWatch) UnLockSkin(data);
 }
@@ -579,7 +594,7 @@ void DataManagerVesmar::CalculateTotalNumQuest() {
 
 int32_t DataManagerVesmar::GetMapMissionNum(const MapDataVesmar* map, int questId) const {
   if (!map) return 0;
-  return Preferences().GetInt(Keys::QUEST_NUM + map->ID + Number(questId), 0);
+  return StoredCount(Keys::QUEST_NUM + map->ID + Number(questId), 0);
 }
 
 void DataManagerVesmar::SetupMapMissionNum(const MapDataVesmar* map, int questId, int32_t curNum) {
@@ -588,7 +603,7 @@ void DataManagerVesmar::SetupMapMissionNum(const MapDataVesmar* map, int questId
 }
 
 void DataManagerVesmar::UpdateMapMissionNum(const MapDataVesmar* map, int questId, int32_t addNum) {
-  SetupMapMissionNum(map, questId, GetMapMissionNum(map, questId) + addNum);
+  SetupMapMissionNum(map, questId, Saturated(int64_t{GetMapMissionNum(map, questId)} + addNum));
 }
 
 void DataManagerVesmar::ResetMapMissionNum(const MapDataVesmar* map, int questId) {
@@ -613,12 +628,12 @@ void DataManagerVesmar::CheckPassNewMissionNum() {
 void DataManagerVesmar::StartPlayMap(const MapDataVesmar* map) {
   if (!map) return;
   const std::string key = Keys::NUM_PLAY_MAP + map->ID;
-  Preferences().SetInt(key, Preferences().GetInt(key, 0) + 1);
+  Preferences().SetInt(key, Saturated(int64_t{StoredCount(key, 0)} + 1));
 }
 
 int32_t DataManagerVesmar::GetNumStartPlayMap(const MapDataVesmar* map) const {
   if (!map) return 0;
-  return Preferences().GetInt(Keys::NUM_PLAY_MAP + map->ID, 0);
+  return StoredCount(Keys::NUM_PLAY_MAP + map->ID, 0);
 }
 
 bool DataManagerVesmar::IsClaimedRewardAt(int day) const {

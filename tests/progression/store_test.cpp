@@ -1,6 +1,7 @@
 // The progress store: first run, persistence, the settled counters, the calendar, spins and the
 // shop operations, all on the preference store.
 #include <filesystem>
+#include <limits>
 #include <set>
 
 #include "progression/store/PlayerPrefsKeysVesmar.h"
@@ -275,6 +276,32 @@ TEST_F(StoreTest, PendingMissionCountsSettleOnceAtStart) {
   store->StartPlayMap(alpha);
   store->StartPlayMap(alpha);
   EXPECT_EQ(store->GetNumStartPlayMap(alpha), 2);
+}
+
+// Counts and balances near the int32 maximum stop there instead of wrapping to negative numbers,
+// and a stored negative count (never written by the game) reads as the default.
+TEST_F(StoreTest, CountsSaturateAndNegativeStoredCountsReadAsDefaults) {
+  auto* store = MakeStore();
+  LoadAll(store);
+  auto* alpha = store->GetListMapData()->Datas[0];
+  const int32_t max = std::numeric_limits<int32_t>::max();
+  store->SetCoin(max - 1);
+  store->AddCoin(1);
+  store->AddCoin(5);
+  EXPECT_EQ(store->Coin(), max);
+  store->UpdateMapMissionNum(alpha, 1, max);
+  store->UpdateMapMissionNum(alpha, 1, 7);
+  EXPECT_EQ(store->GetMapMissionNum(alpha, 1), max);
+  Preferences().SetInt("NUM_PLAY_MAP" + alpha->ID, max);
+  store->StartPlayMap(alpha);
+  EXPECT_EQ(store->GetNumStartPlayMap(alpha), max);
+
+  for (const std::string key : {"Coin", "Key", "QUEST_NUMAlpha0"}) Preferences().SetInt(key, -2147483645);
+  EXPECT_EQ(store->Coin(), store->defaultCoin);
+  EXPECT_EQ(store->Key(), 0);
+  EXPECT_EQ(store->GetMapMissionNum(alpha, 0), 0);
+  store->UpdateMapMissionNum(alpha, 0, 1);
+  EXPECT_EQ(store->GetMapMissionNum(alpha, 0), 1);
 }
 
 TEST_F(StoreTest, BestPrizeSkipsTheFirstTwoLockedItems) {
