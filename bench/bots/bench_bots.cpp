@@ -31,7 +31,8 @@
 namespace {
 constexpr float DT = 1.0f / 60.0f;
 Autopilot g_autopilot;
-std::map<int, double> g_msPerFrame;  // bots on the map (0: the standard match) -> ms
+std::map<int, double> g_msPerFrame;  // bots on the largest map -> ms
+std::vector<std::pair<std::string, double>> g_standardMs;  // map -> ms of a standard match frame
 double g_realTimeMultiple = 0;
 
 GamePlayControllerVesmar* Controller() { return GamePlayControllerVesmar::Ins(); }
@@ -127,26 +128,36 @@ void FillWithBots(int total) {
   }
 }
 
+// A standard Hider match on the map at position range(0) of the normal maps.
 void StandardMatchFrame(benchmark::State& state) {
   std::vector<MapDataVesmar*> maps = Boot() ? NormalMaps() : std::vector<MapDataVesmar*>{};
-  if (maps.empty() || !StartMatch(maps.front())) {
+  const size_t position = static_cast<size_t>(state.range(0));
+  if (position >= maps.size()) {
+    state.SkipWithError("no such map");
+    return;
+  }
+  MapDataVesmar* map = maps[position];
+  if (!StartMatch(map)) {
     state.SkipWithError("no match could start");
     return;
   }
+  state.SetLabel(map->ID);
   FramesUntil([] { return false; }, 120);
   auto start = std::chrono::steady_clock::now();
   int frames = 0;
   for (auto _ : state) {
     if (!Controller()->IsPlaying()) {
       state.PauseTiming();
-      StartMatch(maps.front());
+      const auto restart = std::chrono::steady_clock::now();
+      StartMatch(map);
+      start += std::chrono::steady_clock::now() - restart;
       state.ResumeTiming();
     }
     Frame();
     ++frames;
   }
   double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  g_msPerFrame[0] = ms / std::max(1, frames);
+  g_standardMs.emplace_back(map->ID, ms / std::max(1, frames));
 }
 
 void CrowdFrame(benchmark::State& state) {
@@ -199,7 +210,7 @@ void HeadlessSpeed(benchmark::State& state) {
 }  // namespace
 
 // The crowds run last: the hundreds of pooled bots they leave behind slow every later frame.
-BENCHMARK(StandardMatchFrame)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(StandardMatchFrame)->DenseRange(0, 5)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(HeadlessSpeed)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(CrowdFrame)->Arg(50)->Arg(200)->Arg(500)->Iterations(300)->Unit(benchmark::kMillisecond);
 
@@ -207,13 +218,15 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::printf("\nframe cost (ms, one 1/60 s game frame):\n");
-  for (auto& [bots, ms] : g_msPerFrame) {
-    if (bots == 0) std::printf("  standard match          %8.3f ms  (%.1f%% of a 60 Hz frame)\n", ms, ms / 16.667 * 100);
-    else std::printf("  %3d bots, largest map   %8.3f ms  (%.1f%% of a 60 Hz frame)\n", bots, ms, ms / 16.667 * 100);
-  }
-  if (g_msPerFrame.count(0) && g_msPerFrame.count(500))
-    std::printf("  500 bots / standard     %8.1f x\n", g_msPerFrame[500] / g_msPerFrame[0]);
+  std::printf("\nframe cost (ms, one 1/60 s game frame; goals: standard <= 0.25 ms, 500 bots <= 8 ms):\n");
+  for (auto& [map, ms] : g_standardMs)
+    std::printf("  standard match, %-9s %8.3f ms  (%.1f%% of a 60 Hz frame)\n", map.c_str(), ms, ms / 16.667 * 100);
+  for (auto& [bots, ms] : g_msPerFrame)
+    std::printf("  %3d bots, largest map   %8.3f ms  (%.1f%% of a 60 Hz frame, %.1f us a bot)\n", bots, ms,
+                ms / 16.667 * 100, ms * 1000 / bots);
+  if (g_msPerFrame.count(50) && g_msPerFrame.count(500))
+    std::printf("  cost a bot, 500 / 50     %8.2f x  (flat: within 1.2)\n",
+                (g_msPerFrame[500] / 500) / (g_msPerFrame[50] / 50));
   std::printf("headless standard match: %.1f x real time\n", g_realTimeMultiple);
   return 0;
 }

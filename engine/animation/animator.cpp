@@ -342,9 +342,14 @@ void Animator::Update() {
     engine::PartBinding& b = *rt.parts[i];
     if (!b.transform) continue;
     const engine::PartPose& p = rt.pose[i];
-    b.transform->SetLocalPosition(b.restPosition + p.move);
-    b.transform->SetLocalRotation(b.restRotation * p.rotate);
-    b.transform->SetLocalScale(b.restScale * p.scale);
+    // A part held still (most of them, most of the time) is not written, so nothing below it
+    // is marked as moved.
+    const Vector3 position = b.restPosition + p.move;
+    const Quaternion rotation = b.restRotation * p.rotate;
+    const Vector3 scale = b.restScale * p.scale;
+    if (b.transform->LocalPosition() != position) b.transform->SetLocalPosition(position);
+    if (b.transform->LocalRotation() != glm::normalize(rotation)) b.transform->SetLocalRotation(rotation);
+    if (b.transform->LocalScale() != scale) b.transform->SetLocalScale(scale);
     b.applied = p;
   }
 }

@@ -65,19 +65,19 @@ void Transform::UpdateWorld() const {
   dirty = false;
 }
 
+// A dirty transform's descendants are all dirty too (marking reaches every clean one, and a
+// descendant is cleaned only after its ancestors), so a change to a dirty transform has nothing
+// left to mark and its pose version has already moved on since the pose was last read.
 void Transform::SetLocalPosition(const Vector3& p) {
   localPosition = p;
-  dirty = false;
   MarkDirty();
 }
 void Transform::SetLocalRotation(const Quaternion& q) {
   localRotation = glm::normalize(q);
-  dirty = false;
   MarkDirty();
 }
 void Transform::SetLocalScale(const Vector3& s) {
   localScale = s;
-  dirty = false;
   MarkDirty();
 }
 Vector3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation); }
