@@ -40,8 +40,7 @@ void DirectStart::Tick() {
   switch (state) {
     case State::WaitHome: {
       if (!store || !store->IsDataLoaded || !controller || !gui) return;
-      BaseGUI* home = gui->GetGUI(GUINamesVesmar::Home);
-      if (!home || !home->isOpenning || home->isAnimating) return;
+      // A map past the list is known once the list is in (an app-open ad may still hold home).
       ListMapDataVesmar* maps = store->GetListMapData();
       if (!maps || mapPosition < 1 || static_cast<size_t>(mapPosition) > maps->Datas.size() ||
           !maps->Datas[static_cast<size_t>(mapPosition) - 1]) {
@@ -50,6 +49,8 @@ void DirectStart::Tick() {
         state = State::Done;
         return;
       }
+      BaseGUI* home = gui->GetGUI(GUINamesVesmar::Home);
+      if (!home || !home->isOpenning || home->isAnimating) return;
       gui->HideGUI(GUINamesVesmar::Home);
       StartMatch();
       controller->LoadLevel(maps->Datas[static_cast<size_t>(mapPosition) - 1], false, false);
