@@ -173,6 +173,9 @@ TEST_F(RewardsTest, TheFreeSpinPaysAtOnceTurnsTheWheelAndReturnsAfter120Seconds)
   Seconds(0.2f);
   EXPECT_FALSE(spin->IsSpinning());
   EXPECT_TRUE(IsOpen(GUINamesVesmar::Reward));
+  const int32_t paid = store->Coin();
+  Seconds(1);
+  EXPECT_EQ(store->Coin(), paid);  // the reward screen shows the win, it does not pay it again
   // Slot i sits at 60 i degrees: the wheel stands turned back by that much (and the first
   // spin's extra 5.9 degrees).
   EXPECT_NEAR(Degrees360(spin->spinner->Spinner->LocalEulerAngles().z), Degrees360(5.9f - 60.0f * slot), 0.01f);
@@ -225,8 +228,12 @@ TEST_F(RewardsTest, MilestonesAreClaimedOnceWhenTheSpinCountReachesThem) {
   EXPECT_FALSE(second->IsInteractable());
   Press(kSpin, "Content/Panel/Milestone2");
   EXPECT_FALSE(store->IsUnLockSkin(candy));
+  const int32_t coins = store->Coin();
   Press(kSpin, "Content/Panel/Milestone1");
   EXPECT_TRUE(store->IsUnLockSkin(party));
+  EXPECT_TRUE(IsOpen(GUINamesVesmar::Reward));
+  Seconds(1);
+  EXPECT_EQ(store->Coin(), coins);  // the item, not its value in coins as well
   EXPECT_EQ(store->SelectedEquipmentID(InventoryTypeVesmar::Hat), "Party");
   EXPECT_FALSE(first->IsInteractable());
   EXPECT_FALSE(Shown(kSpin, "Content/Panel/Milestone1/Glow"));
