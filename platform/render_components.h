@@ -133,10 +133,42 @@ class RenderSettings : public Component {
   static RenderSettings* Current();
 };
 
+// A camera of its own that draws only the renderers on `cullingLayer` into a render texture of
+// its own size (an offscreen framebuffer), before each window frame, while it is enabled: a
+// shop's preview character. Renderers on a layer that an enabled texture camera draws are left
+// out of the window's frame. Its pose is its object's; it looks along its local +Z.
+class TextureCamera : public Component {
+ public:
+  int width = 512;                 // pixels of the texture
+  int height = 512;
+  int cullingLayer = 12;           // the layer it draws
+  float fieldOfView = 30;          // vertical, degrees
+  float nearClip = 0.1f;
+  float farClip = 50;
+  Color clearColor{0, 0, 0, 0};    // transparent: the widget's background shows around the model
+
+  void OnEnable() override;
+  void OnDisable() override;
+  // The texture, made at width x height on first use (again when the size was changed).
+  const RenderTexturePtr& Texture();
+  // The view it draws from.
+  Camera View() const;
+  // Passes drawn since it was created.
+  long PassesDrawn() const { return passes_; }
+  // Every enabled texture camera, in enable order.
+  static const std::vector<TextureCamera*>& Enabled();
+
+ private:
+  friend class SceneRenderer;
+  RenderTexturePtr texture_;
+  long passes_ = 0;
+};
+
 // Submits every active renderer, trail and particle effect of the world.
 class SceneRenderer {
  public:
   // One frame seen from camera into target (null: the window), with the UI on top when given.
+  // A window frame first draws every enabled texture camera's pass into its texture.
   static void Render(IRenderer& renderer, Camera camera, const UiDrawList* ui = nullptr,
                      const RenderTexturePtr& target = nullptr);
   // Only the renderers whose objects are on layers of `layerMask` (mini-map pictures).

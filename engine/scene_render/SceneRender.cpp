@@ -20,6 +20,7 @@ struct Registry {
   std::vector<TrailRenderer*> trails;
   std::vector<ParticleSystem*> particles;
   std::vector<RenderSettings*> settings;
+  std::vector<TextureCamera*> textureCameras;
   std::function<void(IRenderer&)> overlay;
 };
 Registry& Lists() {
@@ -212,10 +213,54 @@ void Apply(IRenderer& r, Camera& cam) {
 }
 }  // namespace
 
+// --- TextureCamera ---
+void TextureCamera::OnEnable() { Lists().textureCameras.push_back(this); }
+void TextureCamera::OnDisable() { Remove(Lists().textureCameras, this); }
+const std::vector<TextureCamera*>& TextureCamera::Enabled() { return Lists().textureCameras; }
+const RenderTexturePtr& TextureCamera::Texture() {
+  const int w = std::clamp(width, 1, 4096), h = std::clamp(height, 1, 4096);
+  if (!texture_ || texture_->Width() != w || texture_->Height() != h) texture_ = std::make_shared<RenderTexture>(w, h);
+  return texture_;
+}
+Camera TextureCamera::View() const {
+  Camera cam;
+  cam.position = transform->Position();
+  cam.rotation = transform->Rotation();
+  cam.fieldOfView = fieldOfView;
+  cam.nearClip = nearClip;
+  cam.farClip = farClip;
+  cam.clearColor = clearColor;
+  cam.fog = false;
+  return cam;
+}
+
+namespace {
+// The layers only texture cameras draw.
+uint32_t TextureOnlyLayers() {
+  uint32_t mask = 0;
+  for (TextureCamera* c : Lists().textureCameras)
+    if (c->cullingLayer >= 0 && c->cullingLayer < 32) mask |= 1u << c->cullingLayer;
+  return mask;
+}
+}  // namespace
+
 void SceneRenderer::Render(IRenderer& r, Camera camera, const UiDrawList* ui, const RenderTexturePtr& target) {
   Apply(r, camera);
+  const uint32_t hidden = TextureOnlyLayers();
+  if (!target) {
+    for (TextureCamera* c : Lists().textureCameras) {
+      if (c->cullingLayer < 0 || c->cullingLayer >= 32) continue;
+      const Camera view = c->View();
+      r.BeginFrame(view, c->Texture());
+      for (Renderer* x : Lists().renderers)
+        if (x->gameObject->layer == c->cullingLayer) x->Draw(r, view);
+      r.EndFrame();
+      ++c->passes_;
+    }
+  }
   r.BeginFrame(camera, target);
-  for (Renderer* x : Lists().renderers) x->Draw(r, camera);
+  for (Renderer* x : Lists().renderers)
+    if (!(hidden & (1u << (x->gameObject->layer & 31)))) x->Draw(r, camera);
   for (TrailRenderer* t : Lists().trails) t->Draw(r);
   for (ParticleSystem* p : Lists().particles) p->Draw(r);
   if (Lists().overlay) Lists().overlay(r);
@@ -272,6 +317,15 @@ HIDEOUT_COMPONENT(ParticleSystem) {
       .Field("playOnEnable", &ParticleSystem::playOnEnable)
       .Field("additive", &ParticleSystem::additive)
       .Field("loop", &ParticleSystem::loop);
+}
+HIDEOUT_COMPONENT(TextureCamera) {
+  type.Field("width", &TextureCamera::width)
+      .Field("height", &TextureCamera::height)
+      .Field("cullingLayer", &TextureCamera::cullingLayer)
+      .Field("fieldOfView", &TextureCamera::fieldOfView)
+      .Field("nearClip", &TextureCamera::nearClip)
+      .Field("farClip", &TextureCamera::farClip)
+      .Field("clearColor", &TextureCamera::clearColor);
 }
 HIDEOUT_COMPONENT(RenderSettings) {
   type.Field("skyColor", &RenderSettings::skyColor)

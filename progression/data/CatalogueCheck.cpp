@@ -202,6 +202,7 @@ void CheckWeapons(Checker& c, ListWeaponDataVesmar* weapons, std::map<std::strin
     if (!w->ItemTemplate.IsSet()) c.Problem(file, at + ".ItemTemplate", "no pick-up template");
     if (!w->AttackClip) c.Problem(file, at + ".AttackClip", "no sound");
     if (w->Price < 0) c.Problem(file, at + ".Price", std::to_string(w->Price) + ": a price cannot be below 0");
+    if (w->NumWatch < 0) c.Problem(file, at + ".NumWatch", std::to_string(w->NumWatch) + ": cannot be below 0");
     for (size_t k = 0; k < w->TurnOnItemId.size(); ++k)
       if (int id = w->TurnOnItemId[k]; id < 0 || id >= extras)
         c.Problem(file, at + ".TurnOnItemId[" + std::to_string(k) + "]",

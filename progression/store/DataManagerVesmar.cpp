@@ -480,9 +480,44 @@ bool DataManagerVesmar::CanShowFull() const { return AdManager::Ins() != nullptr
 
 std::string DataManagerVesmar::TypeName(InventoryTypeVesmar type) { return ToString(type); }
 
+void DataManagerVesmar::ReportBadKey(const std::string& key, const std::string& problem) const {
+  if (reportedKeys.insert(key).second) Log::Error("[DataManager] stored " + key + " " + problem);
+}
+
+std::optional<int32_t> DataManagerVesmar::StoredInt(const std::string& key, const char* readAs) const {
+  IPreferences& prefs = Preferences();
+  if (!prefs.HasKey(key)) return std::nullopt;
+  // A key of another type answers each default back.
+  const int32_t value = prefs.GetInt(key, 0);
+  if (value != prefs.GetInt(key, 1)) {
+    ReportBadKey(key, std::string("is not a number; read as ") + readAs);
+    return std::nullopt;
+  }
+  return value;
+}
+
 bool DataManagerVesmar::IsUnLockSkin(const ShopDataVesmar* data) const {
   if (!data) return false;
-  return PlayerPrefsExtension::GetBool(Keys::IS_UNLOCK_SKIN + TypeName(data->Type) + data->ID, false);
+  const std::string key = Keys::IS_UNLOCK_SKIN + TypeName(data->Type) + data->ID;
+  const std::optional<int32_t> stored = StoredInt(key, "not owned");
+  if (!stored) return false;
+  if (*stored != 0 && *stored != 1) {
+    ReportBadKey(key, "holds " + std::to_string(*stored) + ", neither 1 nor 0; read as not owned");
+    return false;
+  }
+  return *stored == 1;
+}
+
+bool DataManagerVesmar::BuyWithCoins(ShopDataVesmar* data) {
+  if (!data) return false;
+  const int32_t price = std::max(0, data->Price);
+  const int32_t coins = Coin();
+  if (coins < price) return false;
+  UnLockSkin(data);
+  SetCoin(coins - price);
+  // Both changes reach the file in one transaction.
+  Preferences().Save();
+  return true;
 }
 
 void DataManagerVesmar::UnLockSkin(ShopDataVesmar* data) {
@@ -517,26 +552,35 @@ ShopDataVesmar* DataManagerVesmar::CurrentInventory(InventoryTypeVesmar type) co
     if (!listWeaponData) return nullptr;
     for (auto* w : listWeaponData->listWeapon)
       if (w && w->ID == id) return w;
+    ReportBadKey(Keys::SELECTED_SKIN + TypeName(type), "names \"" + id + "\", no weapon of the catalogue; nothing equipped");
     return nullptr;
   }
   auto* list = GetListShopData(type);
   if (!list) return nullptr;
   for (auto* item : list->datas)
     if (item && item->ID == id) return item;
+  ReportBadKey(Keys::SELECTED_SKIN + TypeName(type), "names \"" + id + "\", no item of the catalogue; nothing equipped");
   return nullptr;
 }
 
 void DataManagerVesmar::WatchSkin(ShopDataVesmar* data) {
   if (!data) return;
   const std::string key = Keys::NUM_WATCH_SKIN + TypeName(data->Type) + data->ID;
-  const int32_t watched = Saturated(int64_t{StoredCount(key, 0)} + 1);
+  const int32_t watched = Saturated(int64_t{NumWatchSkin(data)} + 1);
   Preferences().SetInt(key, watched);
   if (watched >= data->NumWatch) UnLockSkin(data);
 }
 
 int32_t DataManagerVesmar::NumWatchSkin(const ShopDataVesmar* data) const {
   if (!data) return 0;
-  return Preferences().GetInt(Keys::NUM_WATCH_SKIN + TypeName(data->Type) + data->ID, 0);
+  const std::string key = Keys::NUM_WATCH_SKIN + TypeName(data->Type) + data->ID;
+  const std::optional<int32_t> stored = StoredInt(key, "0");
+  if (!stored) return 0;
+  if (*stored < 0) {
+    ReportBadKey(key, "holds " + std::to_string(*stored) + ", below 0; read as 0");
+    return 0;
+  }
+  return *stored;
 }
 
 ShopDataVesmar* DataManagerVesmar::GetRandomBestPrizeLocked() {

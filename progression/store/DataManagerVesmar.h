@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -163,7 +165,11 @@ class DataManagerVesmar : public Singleton<DataManagerVesmar> {
   bool CanShowFull() const;
 
   // ---- progress operations ----
+  // A stored flag of another type or value than 1/0 reads as not owned (one log line per key).
   bool IsUnLockSkin(const ShopDataVesmar* data) const;
+  // A shop purchase: when Coin covers Price, unlocks (and equips) the item and takes the coins,
+  // both saved in one transaction; false, with nothing changed, when the balance is short.
+  bool BuyWithCoins(ShopDataVesmar* data);
   // Logs "Unlock_Skin", stores the unlock, then Equip(data, true).
   void UnLockSkin(ShopDataVesmar* data);
   // Logs "Equip_Skin", stores the selection, raises OnChangeSkin; permanent: curSkin = data.
@@ -175,6 +181,7 @@ class DataManagerVesmar : public Singleton<DataManagerVesmar> {
   ShopDataVesmar* CurrentInventory(InventoryTypeVesmar type) const;
   // One more rewarded video watched; unlocks the item once NumWatch is reached.
   void WatchSkin(ShopDataVesmar* data);
+  // A stored count of another type or below 0 reads as 0 (one log line per key).
   int32_t NumWatchSkin(const ShopDataVesmar* data) const;
   // The prize box's best prize: a locked skin (85%) or hat, never the first two locked of the
   // list; null when fewer than 3 are locked. Stored in CurrentRewardSkinID.
@@ -215,6 +222,11 @@ class DataManagerVesmar : public Singleton<DataManagerVesmar> {
   void RefreshShotRandom();
   void ResolveAuthoredAssets();
   std::vector<std::unique_ptr<CharacterDataVesmar>> ownedGalleryDatas;
+  // The int at key; none when absent or of another type (reported, read as `readAs`).
+  std::optional<int32_t> StoredInt(const std::string& key, const char* readAs) const;
+  // One error line per bad stored key and run of the store.
+  void ReportBadKey(const std::string& key, const std::string& problem) const;
+  mutable std::set<std::string> reportedKeys;
   bool loadStarted = false;
 
  public:

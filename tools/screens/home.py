@@ -6,7 +6,7 @@ def home():
     """The hub: title, coins, the selected map with Play, and the buttons to the other screens."""
     side = [("Spin", "SPIN", PURPLE, "LuckySpinGUI"), ("DailyReward", "DAILY", ORANGE, "DailyRewardGUI"),
             ("DailyQuest", "QUESTS", BLUE, "DailyQuestGUI")]
-    right = [("Shop", "SHOP", GREEN, "WeaponShopGUI"), ("Setting", "SETTINGS", SLATE, "SettingGUI"),
+    right = [("Shop", "SHOP", GREEN, "ShopGUI"), ("Setting", "SETTINGS", SLATE, "SettingGUI"),
              ("Rate", "RATE", GOLD, "RateGUI")]
     left_col = [button(n + "Button", t, (28, 120 - 110 * i), (170, 90), c, 28, anchor=(0, 0.5), pivot=(0, 0.5))
                 for i, (n, t, c, _) in enumerate(side)]
