@@ -29,6 +29,15 @@ bool Overlap(const Rect& a, const Rect& b) {
 bool Inside(const Rect& r, const Size& s) {
   return r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= s.width + 0.5f && r.y + r.height <= s.height + 0.5f;
 }
+// Scrolled out of its view: wholly outside the rectangle of a RectMask2D above it (a pager's
+// other pages, the rows of a list below its fold).
+bool ClippedAway(const Component* c) {
+  const Rect r = c->GetComponent<RectTransform>()->ScreenRect();
+  for (Transform* t = c->transform->Parent(); t; t = t->Parent())
+    if (t->gameObject->GetComponent<RectMask2D>() && !Overlap(r, t->gameObject->GetComponent<RectTransform>()->ScreenRect()))
+      return true;
+  return false;
+}
 std::string Describe(const Rect& r) {
   return "(" + std::to_string(int(r.x)) + ", " + std::to_string(int(r.y)) + ", " + std::to_string(int(r.width)) +
          " x " + std::to_string(int(r.height)) + ")";
@@ -90,6 +99,7 @@ TEST_F(ScreenTemplatesTest, EveryScreenLoadsOpensAndLaysOutCleanly) {
       Canvas::ForceUpdateCanvases();
       std::vector<Button*> buttons;
       gui->gameObject->GetComponentsInChildren(buttons);
+      std::erase_if(buttons, [](Button* b) { return ClippedAway(b); });
       std::vector<Text*> texts;
       gui->gameObject->GetComponentsInChildren(texts);
       for (Button* b : buttons) {
@@ -106,7 +116,7 @@ TEST_F(ScreenTemplatesTest, EveryScreenLoadsOpensAndLaysOutCleanly) {
         }
       for (Text* t : texts) {
         Rect r = t->Rect()->ScreenRect();
-        if (!t->text.empty()) {
+        if (!t->text.empty() && !ClippedAway(t)) {
           EXPECT_TRUE(Inside(r, size)) << t->gameObject->name << " " << Describe(r);
         }
       }

@@ -17,8 +17,8 @@ def coin_bar(pos, anchor=(0, 1)):
 
 
 def price_button(name, pos, size, colour, caption):
-    """A buy button: its caption over a coin and the price text."""
-    b = button(name, caption, pos, size, colour, 22)
+    """A buy button: its caption over a coin and the price text (shown when an item needs it)."""
+    b = button(name, caption, pos, size, colour, 22, active=False)
     b["children"][0] = text_node("Label", caption, (0, 14), (size[0] - 12, 26), 22, "#ffffff", bold=True)
     b["children"] += [
         icon("Coin", (-36, -14), (24, 24), GOLD, "$", 14),
@@ -28,7 +28,7 @@ def price_button(name, pos, size, colour, caption):
 
 
 def watch_button(name, pos, size):
-    b = button(name, "WATCH", pos, size, PURPLE, 22)
+    b = button(name, "WATCH", pos, size, PURPLE, 22, active=False)
     b["children"][0] = text_node("Label", "WATCH", (0, 14), (size[0] - 12, 26), 22, "#ffffff", bold=True)
     b["children"].append(text_node("WatchNumText", "Get 0/0", (0, -14), (size[0] - 12, 28), 22, "#ffffff", bold=True))
     return b
@@ -68,8 +68,8 @@ def skin_shop():
     actions = [
         price_button("BuyButton", (-345, -258), (142, 74), ORANGE, "BUY"),
         watch_button("WatchButton", (-195, -258), (142, 74)),
-        button("SpinShortcutButton", "WIN ON SPIN", (-270, -258), (290, 74), PURPLE, 26),
-        button("DailyShortcutButton", "DAILY REWARD", (-270, -258), (290, 74), ORANGE, 26),
+        button("SpinShortcutButton", "WIN ON SPIN", (-270, -258), (290, 74), PURPLE, 26, active=False),
+        button("DailyShortcutButton", "DAILY REWARD", (-270, -258), (290, 74), ORANGE, 26, active=False),
     ]
     tabs = [tab("SkinsTab", "SKINS", (50, 190), "Data/ListSkinData"),
             tab("HatsTab", "HATS", (210, 190), "Data/ListHatData"),
@@ -136,7 +136,7 @@ def weapon_shop():
         equipped,
         price_button("BuyButton", (-325, -258), (150, 74), ORANGE, "BUY"),
         watch_button("WatchButton", (-170, -258), (150, 74)),
-        button("SpinShortcutButton", "WIN ON SPIN", (-250, -258), (300, 74), PURPLE, 26),
+        button("SpinShortcutButton", "WIN ON SPIN", (-250, -258), (300, 74), PURPLE, 26, active=False),
     ]
     grid_w = 3 * CELL + 2 * 10
     listing = node("List", rect((200, -70), (grid_w + 10, 440)), [
