@@ -257,7 +257,9 @@ struct Particle {
 };
 
 // An offscreen target. After a frame drawn into it has ended, GetImage() holds its pixels (the
-// version bumped), ready to be saved or used as a texture (a mini-map picture).
+// version bumped), ready to be saved or used as a texture (a mini-map picture). A target whose
+// pixels only the screen needs can skip the read-back: its image then stays as it is on the CPU
+// and whatever draws that image (a widget) samples the framebuffer's own texture.
 class RenderTexture {
  public:
   RenderTexture(int width, int height);
@@ -265,12 +267,15 @@ class RenderTexture {
   int Height() const { return height_; }
   uint64_t Id() const { return id_; }
   const ImagePtr& GetImage() const { return image_; }
+  bool ReadBack() const { return readBack_; }
+  void SetReadBack(bool value) { readBack_ = value; }
 
  private:
   int width_;
   int height_;
   uint64_t id_;
   ImagePtr image_;
+  bool readBack_ = true;
 };
 using RenderTexturePtr = std::shared_ptr<RenderTexture>;
 

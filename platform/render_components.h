@@ -149,7 +149,8 @@ class TextureCamera : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
-  // The texture, made at width x height on first use (again when the size was changed).
+  // The texture, made at width x height on first use (again when the size was changed); it skips
+  // the read-back, so its pixels reach only what draws its image.
   const RenderTexturePtr& Texture();
   // The view it draws from.
   Camera View() const;

@@ -300,7 +300,8 @@ class GlRenderer final : public IRenderer {
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       DrawScene();
       DrawUiRuns(size);
-      if (target) ReadTarget(*target_);
+      if (target && target_->ReadBack()) ReadTarget(*target_);
+      else if (target) targets_.UpdateUpright(*target);
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       if (!target_) windowFrameReady_ = true;
     }
@@ -560,7 +561,8 @@ class GlRenderer final : public IRenderer {
       } else {
         state_.Scissor(false);
       }
-      GLuint texture = textures_.Get(run.texture);
+      GLuint texture = run.texture ? targets_.UprightTextureOf(run.texture->id) : 0;
+      if (!texture) texture = textures_.Get(run.texture);
       state_.Texture(texture);
       glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.firstVertex), static_cast<GLsizei>(run.vertexCount));
       ++current_.drawCalls;

@@ -242,10 +242,12 @@ void GlTextureCache::Clear() {
 GlTarget* GlTargetCache::Get(const RenderTexturePtr& target) {
   GlTarget& t = entries_[target->Id()];
   if (t.framebuffer && t.width == target->Width() && t.height == target->Height()) return &t;
+  uprightByImage_.erase(t.imageId);
   Release(t);
   t.width = target->Width();
   t.height = target->Height();
   t.owner = target;
+  t.imageId = target->GetImage()->id;
   glGenTextures(1, &t.color);
   glBindTexture(GL_TEXTURE_2D, t.color);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -263,6 +265,7 @@ GlTarget* GlTargetCache::Get(const RenderTexturePtr& target) {
   if (status != GL_FRAMEBUFFER_COMPLETE) {
     Log::Error("[Render] cannot make a " + std::to_string(t.width) + "x" + std::to_string(t.height) +
                " render texture (framebuffer status " + std::to_string(status) + ")");
+    uprightByImage_.erase(t.imageId);
     Release(t);
     entries_.erase(target->Id());
     return nullptr;
@@ -274,12 +277,50 @@ void GlTargetCache::Release(GlTarget& t) {
   if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
   if (t.color) glDeleteTextures(1, &t.color);
   if (t.depth) glDeleteRenderbuffers(1, &t.depth);
-  t.framebuffer = t.color = t.depth = 0;
+  if (t.uprightFramebuffer) glDeleteFramebuffers(1, &t.uprightFramebuffer);
+  if (t.upright) glDeleteTextures(1, &t.upright);
+  t.framebuffer = t.color = t.depth = t.uprightFramebuffer = t.upright = 0;
+}
+
+bool GlTargetCache::UpdateUpright(GlTarget& t) {
+  if (!t.upright) {
+    glGenTextures(1, &t.upright);
+    glBindTexture(GL_TEXTURE_2D, t.upright);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glGenFramebuffers(1, &t.uprightFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.uprightFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.upright, 0);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+      Log::Error("[Render] cannot make the upright copy of a render texture (framebuffer status " +
+                 std::to_string(status) + ")");
+      glDeleteFramebuffers(1, &t.uprightFramebuffer);
+      glDeleteTextures(1, &t.upright);
+      t.uprightFramebuffer = t.upright = 0;
+      return false;
+    }
+  }
+  // GL rows run from the bottom; images' from the top: the copy turns it over.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, t.framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.uprightFramebuffer);
+  glBlitFramebuffer(0, 0, t.width, t.height, 0, t.height, t.width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  uprightByImage_[t.imageId] = t.upright;
+  return true;
+}
+
+GLuint GlTargetCache::UprightTextureOf(uint64_t imageId) const {
+  auto it = uprightByImage_.find(imageId);
+  return it == uprightByImage_.end() ? 0 : it->second;
 }
 
 void GlTargetCache::Sweep() {
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (it->second.owner.expired()) {
+      uprightByImage_.erase(it->second.imageId);
       Release(it->second);
       it = entries_.erase(it);
     } else {
@@ -291,6 +332,7 @@ void GlTargetCache::Sweep() {
 void GlTargetCache::Clear() {
   for (auto& [id, t] : entries_) Release(t);
   entries_.clear();
+  uprightByImage_.clear();
 }
 
 }  // namespace engine

@@ -83,6 +83,11 @@ struct GlTarget {
   GLuint framebuffer = 0;
   GLuint color = 0;
   GLuint depth = 0;
+  // The picture the right way up (rows from the top, as images are), copied on the GPU after each
+  // frame of a target without read-back; made on first use.
+  GLuint uprightFramebuffer = 0;
+  GLuint upright = 0;
+  uint64_t imageId = 0;  // the target's image
   int width = 0;
   int height = 0;
   std::weak_ptr<RenderTexture> owner;
@@ -93,12 +98,17 @@ class GlTargetCache {
   ~GlTargetCache() { Clear(); }
   // The framebuffer of a render texture; null with one log line when it cannot be made.
   GlTarget* Get(const RenderTexturePtr& target);
+  // Copies the target's last frame into its upright texture; false when that cannot be made.
+  bool UpdateUpright(GlTarget& target);
+  // The upright texture of the target whose image this is; 0 when none (or it reads back).
+  GLuint UprightTextureOf(uint64_t imageId) const;
   void Sweep();
   void Clear();
 
  private:
   static void Release(GlTarget& t);
   std::unordered_map<uint64_t, GlTarget> entries_;
+  std::unordered_map<uint64_t, GLuint> uprightByImage_;
 };
 
 }  // namespace engine

@@ -219,7 +219,10 @@ void TextureCamera::OnDisable() { Remove(Lists().textureCameras, this); }
 const std::vector<TextureCamera*>& TextureCamera::Enabled() { return Lists().textureCameras; }
 const RenderTexturePtr& TextureCamera::Texture() {
   const int w = std::clamp(width, 1, 4096), h = std::clamp(height, 1, 4096);
-  if (!texture_ || texture_->Width() != w || texture_->Height() != h) texture_ = std::make_shared<RenderTexture>(w, h);
+  if (!texture_ || texture_->Width() != w || texture_->Height() != h) {
+    texture_ = std::make_shared<RenderTexture>(w, h);
+    texture_->SetReadBack(false);  // shown by a widget, never read on the CPU
+  }
   return texture_;
 }
 Camera TextureCamera::View() const {

@@ -1,6 +1,7 @@
 // The progress store: first run, persistence, the settled counters, the calendar, spins and the
 // shop operations, all on the preference store.
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <set>
 
@@ -355,6 +356,93 @@ TEST_F(StoreTest, RatePromptNeedsTheRemoteCountOfUnlockedMaps) {
     store->numMapUnlock = c.unlocked;
     EXPECT_EQ(store->CheckCanShowRate(), c.can) << c.entry << " / " << c.unlocked;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StoreTest, BadStoredOwnershipAndWatchCountsReadAsNotOwnedAndZeroWithOneLine) {
+  auto* store = MakeStore();
+  LoadAll(store);
+  ShopDataVesmar* skin = Skin(store, 2);
+  const std::string unlockKey = "IS_UNLOCK_SKINSkin" + skin->ID;
+  const std::string watchKey = "NUM_WATCH_SKINSkin" + skin->ID;
+  struct Case {
+    const char* what;
+    std::function<void()> store;
+    bool owned;
+    int32_t watched;
+    int lines;
+  };
+  const Case cases[] = {
+      {"good values", [&] { Preferences().SetInt(unlockKey, 1); Preferences().SetInt(watchKey, 2); }, true, 2, 0},
+      {"text in both", [&] { Preferences().SetString(unlockKey, "yes"); Preferences().SetString(watchKey, "3"); }, false, 0, 2},
+      {"floats", [&] { Preferences().SetFloat(unlockKey, 1.0f); Preferences().SetFloat(watchKey, 2.5f); }, false, 0, 2},
+      {"negative", [&] { Preferences().SetInt(unlockKey, -1); Preferences().SetInt(watchKey, -4); }, false, 0, 2},
+      {"flag of 2", [&] { Preferences().SetInt(unlockKey, 2); Preferences().DeleteKey(watchKey); }, false, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    store = MakeStore();
+    LoadAll(store);
+    skin = Skin(store, 2);
+    c.store();
+    std::vector<std::string> lines;
+    Log::SetSink([&](LogLevel level, const std::string& line) {
+      if (level == LogLevel::Error) lines.push_back(line);
+    });
+    for (int i = 0; i < 3; ++i) {  // read again and again, as the cells do: one line per key
+      EXPECT_EQ(store->IsUnLockSkin(skin), c.owned);
+      EXPECT_EQ(store->NumWatchSkin(skin), c.watched);
+    }
+    Log::SetSink(nullptr);
+    EXPECT_EQ(int(lines.size()), c.lines) << (lines.empty() ? "" : lines.front());
+  }
+  // A watch after a bad count starts from 0.
+  store->WatchSkin(skin);
+  EXPECT_EQ(store->NumWatchSkin(skin), 1);
+}
+
+TEST_F(StoreTest, ASelectionNamingNoItemEquipsNothingWithOneLine) {
+  auto* store = MakeStore();
+  LoadAll(store);
+  Preferences().SetString("SELECTED_SKINHat", "Gone");
+  Preferences().SetString("SELECTED_SKINWeapon", "Gone");
+  int lines = 0;
+  Log::SetSink([&](LogLevel level, const std::string&) { lines += level == LogLevel::Error; });
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(store->CurrentInventory(InventoryTypeVesmar::Hat), nullptr);
+    EXPECT_EQ(store->CurrentInventory(InventoryTypeVesmar::Weapon), nullptr);
+  }
+  Log::SetSink(nullptr);
+  EXPECT_EQ(lines, 2);
+}
+
+TEST_F(StoreTest, APurchaseTakesTheCoinsAndOwnsTheItemInOneSave) {
+  const std::string file = (dir / "progress.db").string();
+  SetPreferences(CreateSqlitePreferences(file));
+  auto* store = MakeStore(100);
+  LoadAll(store);
+  Preferences().Save();
+  ShopDataVesmar* hat = Hat(store, 1);
+  hat->Price = 150;
+  // What another process would find in the file now.
+  auto onDisk = [&] {
+    auto reader = CreateSqlitePreferences(file);
+    return std::make_pair(reader->GetInt("Coin", -1), reader->GetInt("IS_UNLOCK_SKINHat" + hat->ID, 0));
+  };
+  EXPECT_FALSE(store->BuyWithCoins(hat));
+  EXPECT_EQ(store->Coin(), 100);
+  EXPECT_FALSE(hat->IsUnlocked());
+  EXPECT_EQ(store->SelectedEquipmentID(InventoryTypeVesmar::Hat), "H0");
+
+  store->SetCoin(160);
+  ASSERT_TRUE(store->BuyWithCoins(hat));
+  EXPECT_EQ(store->Coin(), 10);
+  EXPECT_EQ(store->SelectedEquipmentID(InventoryTypeVesmar::Hat), hat->ID);
+  EXPECT_EQ(onDisk(), std::make_pair(10, 1)) << "both on disk without waiting for the app to quit";
 }
 
 }  // namespace

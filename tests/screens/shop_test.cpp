@@ -14,6 +14,7 @@
 #include "characters/model/ModelRendererVesmar.h"
 #include "characters/player/PlayerVesmar.h"
 #include "match/controller/GamePlayControllerVesmar.h"
+#include "platform/ads.h"
 #include "platform/input.h"
 #include "platform/input_access.h"
 #include "platform/log.h"
@@ -60,12 +61,24 @@ class ShopFlow : public ::testing::Test {
     ASSERT_TRUE(SceneManager::LoadScene(0));
     store = DataManagerVesmar::Ins();
     ASSERT_NE(store, nullptr);
-    ASSERT_TRUE(Until([&] { return store->IsDataLoaded && IsOpen(GUINamesVesmar::Home); }, 30));
+    ASSERT_TRUE(Until([&] {
+      DismissAppOpenAd();
+      return store->IsDataLoaded && IsOpen(GUINamesVesmar::Home) && !AdNetwork().ShownAd();
+    }, 30));
+  }
+  // The start-up app-open ad (house network only), closed once it can be.
+  static void DismissAppOpenAd() {
+    const auto shown = AdNetwork().ShownAd();
+    if (!shown || shown->format != AdFormat::AppOpen || !shown->closable) return;
+    GameObject* ad = GetWorld().Find("HouseAd");
+    Transform* close = ad ? ad->transform->Find("Card/CloseButton") : nullptr;
+    if (close) close->gameObject->GetComponent<Button>()->Press();
   }
   void TearDown() override {
     Log::SetSink(nullptr);
     ResetWorld();
     SetPreferences(nullptr);
+    SetAdNetwork(CreateOfflineAdNetwork());
     EXPECT_TRUE(errors.empty()) << errors.front();
   }
   // Steps frames (scene files are parsed on worker threads, so real time passes too) until
@@ -235,7 +248,7 @@ TEST_F(ShopFlow, SkinAndHatShopTriesBuysUnlocksAndRestores) {
   Press(GUINamesVesmar::Shop, SkinCell(videoSkin));
   ASSERT_TRUE(AdManager::Ins());
   Press(GUINamesVesmar::Shop, kPanel + "WatchButton");
-  EXPECT_EQ(skin->NumWatched(), 0) << "the stand-in ad network never fills";
+  EXPECT_EQ(skin->NumWatched(), 0) << "the offline ad network fills nothing";
   GetWorld().Destroy(AdManager::Ins()->gameObject);
   Frames(1);
   for (int i = 1; i <= skin->NumWatch; ++i) {
@@ -274,6 +287,60 @@ TEST_F(ShopFlow, SkinAndHatShopTriesBuysUnlocksAndRestores) {
   auto* boughtSkin = dynamic_cast<SkinDataVesmar*>(skin);
   for (Renderer* r : body->skinObject.data[size_t(boughtSkin->SkinTurnOnId)].ExtraSkinRenderer)
     EXPECT_TRUE(r->IsEnabled()) << r->gameObject->name;
+}
+
+// The house ad network, quick: videos of 0.3 s that fill at once.
+class ShopWithAds : public ShopFlow {
+ protected:
+  void SetUp() override {
+    HouseAdSettings settings;
+    settings.latencySeconds = 0.05;
+    settings.skipDelaySeconds = 0.1;
+    settings.videoSeconds = 0.3;
+    SetAdNetwork(CreateHouseAdNetwork(settings));
+    ShopFlow::SetUp();
+  }
+  // Presses a button of the full-screen ad card.
+  void PressAd(const char* path) {
+    GameObject* ad = GetWorld().Find("HouseAd");
+    Transform* t = ad ? ad->transform->Find(path) : nullptr;
+    ASSERT_TRUE(t && t->gameObject->ActiveInHierarchy()) << path;
+    t->gameObject->GetComponent<Button>()->Press();
+    Frames(3);
+  }
+};
+
+TEST_F(ShopWithAds, AWatchedVideoCountsOneAndAVideoLeftEarlyNone) {
+  ListShopDataVesmar* skins = store->GetListShopData(InventoryTypeVesmar::Skin);
+  int videoSkin = -1;
+  for (size_t i = 0; i < skins->datas.size() && videoSkin < 0; ++i)
+    if (!skins->datas[i]->IsUnlocked() && skins->datas[i]->UnlockType == UnlockTypeVesmar::Unlock && skins->datas[i]->NumWatch >= 2)
+      videoSkin = int(i);
+  ASSERT_GE(videoSkin, 0);
+  ShopDataVesmar* skin = skins->datas[size_t(videoSkin)];
+  Press(GUINamesVesmar::Home, "ShopButton");
+  Press(GUINamesVesmar::Shop, SkinCell(videoSkin));
+  ASSERT_TRUE(Until([] { return AdNetwork().IsLoaded(AdFormat::Rewarded); }, 5));
+
+  Press(GUINamesVesmar::Shop, kPanel + "WatchButton");
+  ASSERT_TRUE(AdNetwork().ShownAd());
+  ASSERT_TRUE(Until([] { return AdNetwork().ShownAd()->rewardEarned; }, 5));
+  EXPECT_EQ(skin->NumWatched(), 0) << "counted when the video closes";
+  PressAd("Card/CloseButton");
+  ASSERT_TRUE(Until([&] { return !AdNetwork().ShownAd() && skin->NumWatched() == 1; }, 2));
+  auto* shop = dynamic_cast<ShopGUIVesmar*>(Screen(GUINamesVesmar::Shop));
+  EXPECT_EQ(shop->watchNumText->GetText(), "Get 1/" + std::to_string(skin->NumWatch));
+
+  // Left before its end: no reward, no count.
+  ASSERT_TRUE(Until([] { return AdNetwork().IsLoaded(AdFormat::Rewarded); }, 5));
+  Press(GUINamesVesmar::Shop, kPanel + "WatchButton");
+  ASSERT_TRUE(AdNetwork().ShownAd());
+  PressAd("Card/CloseButton");
+  PressAd("Card/Confirm/Box/LeaveButton");
+  ASSERT_TRUE(Until([] { return !AdNetwork().ShownAd(); }, 2));
+  Frames(5);
+  EXPECT_EQ(skin->NumWatched(), 1);
+  EXPECT_FALSE(skin->IsUnlocked());
 }
 
 TEST_F(ShopFlow, WeaponShopShowsStatsBuysAndEquipsForTheNextMatch) {
