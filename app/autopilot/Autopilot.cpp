@@ -241,8 +241,10 @@ bool Autopilot::PressSkill(SkillCallerVesmar* skill, int VideoUses::*purpose) {
   if (!skill || skill->IsReloading || !skill->gameObject->ActiveInHierarchy() || !skill->mainButton ||
       !skill->mainButton->IsInteractable())
     return false;
-  // A player sees whether a video is ready and does not press in vain.
-  if (skill->useAds && (!AdManager::Ins() || !AdManager::Ins()->IsRewardVideoAvailable())) return false;
+  // A player sees whether a video is ready and does not press in vain, and watches only so many.
+  if (skill->useAds && (!AdManager::Ins() || !AdManager::Ins()->IsRewardVideoAvailable() ||
+                        videos.*purpose >= settings.videosPerSkill))
+    return false;
   skill->mainButton->Press();
   if (!skill->useAds) return true;
   if (!AdNetwork().ShownAd()) return false;

@@ -28,6 +28,7 @@ struct AutopilotSettings {
   float turnGain = 8;              // degrees per second of turn per degree off target
   float maxTurnRate = 540;         // degrees per second
   float replanSeconds = 0.4f;      // how often the walked path is planned again
+  int videosPerSkill = 1;          // skill videos watched per skill and match, as a player would
   int sandboxSeekersPerWave = 2;   // seekers placed before each sandbox fight
   int sandboxWaves = 3;            // sandbox fights won before leaving through the pause screen
 };
