@@ -8,6 +8,7 @@
 
 #include "characters/bots/BotVesmar.h"
 #include "characters/player/CameraControllerVesmar.h"
+#include "characters/player/PlayerMoverVesmar.h"
 #include "characters/player/PlayerRotatorVesmar.h"
 #include "characters/player/PlayerVesmar.h"
 #include "match/map/MapMissionControllerVesmar.h"
@@ -122,6 +123,9 @@ void GamePlayControllerVesmar::LoadLevel(MapDataVesmar* mapData, bool isStartLoa
 }
 
 void GamePlayControllerVesmar::LoadMap(MapDataVesmar* mapData, bool isStartLoad) {
+  // The player's body stops before the map under it is unloaded: it would otherwise fall through
+  // where the floor was, and be put back as if it had left the map. StartPlay moves it again.
+  if (PlayerVesmar* player = CurrentPlayer(); player && player->Mover()) player->Mover()->Active(false);
   if (charactersController) charactersController->RecycleAllObject();
   if (currentMap) currentMap->Recycle();
   // The scene actually open, rather than the last record's: a load cut short by another never
