@@ -87,7 +87,9 @@ class SqlitePreferences final : public IPreferences {
   }
 
   ~SqlitePreferences() override {
-    Save();
+    // The last save, at quit, is reported even when an earlier failure already was: what it could
+    // not write is lost now.
+    SaveNow(true);
     Close();
   }
 
@@ -112,14 +114,23 @@ class SqlitePreferences final : public IPreferences {
     deleteAllPending_ = true;
   }
 
-  bool Save() override {
+  bool Save() override { return SaveNow(false); }
+
+ private:
+  bool SaveNow(bool atQuit) {
     if (!db_) return false;  // memory only: reported when opening
     if (pending_.empty() && !deleteAllPending_) return true;
     if (!WritePending()) {
+      const std::string reason = lastError_;  // the failing step's, not the rollback's
       Execute("ROLLBACK");
-      if (!saveFailureReported_)
-        ReportError("[Preferences] cannot save to " + path_ + " (" + sqlite3_errmsg(db_.get()) +
-                   "); changes are kept and written at the next save");
+      lastError_ = reason;
+      // A failure at quit is always reported: what it could not write is lost now.
+      if (atQuit)
+        ReportError("[Preferences] cannot save to " + path_ + " at quit (" + reason +
+                    "); the changes since the last save are lost");
+      else if (!saveFailureReported_)
+        ReportError("[Preferences] cannot save to " + path_ + " (" + reason +
+                    "); changes are kept and written at the next save");
       saveFailureReported_ = true;
       return false;
     }
@@ -129,13 +140,16 @@ class SqlitePreferences final : public IPreferences {
     return true;
   }
 
- private:
   void Put(const std::string& key, PreferenceValue value) {
     pending_.insert_or_assign(key, value);
     values_.Set(key, std::move(value));
   }
 
-  bool Execute(const char* sql) { return sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+  bool Execute(const char* sql) {
+    if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    lastError_ = sqlite3_errmsg(db_.get());
+    return false;
+  }
 
   Statement Prepare(const char* sql, int* rc) {
     sqlite3_stmt* raw = nullptr;
@@ -173,7 +187,8 @@ class SqlitePreferences final : public IPreferences {
     if ((rc = QueryInt("SELECT count(*) FROM sqlite_master", &objects)) != SQLITE_OK) return Failure(rc);
 
     if (applicationId == 0 && version == 0 && objects == 0) {
-      if ((rc = CreateSchema()) != SQLITE_OK) return Failure(rc);
+      if ((rc = CreateSchema()) != SQLITE_OK)
+        return {IsDamage(rc) ? OpenVerdict::Unreadable : OpenVerdict::Unavailable, lastError_};
     } else if (applicationId != APPLICATION_ID) {
       return {OpenVerdict::Unreadable, "not a preference file"};
     } else if (version != SCHEMA_VERSION) {
@@ -193,7 +208,11 @@ class SqlitePreferences final : public IPreferences {
                             std::to_string(APPLICATION_ID) + "; PRAGMA user_version = " +
                             std::to_string(SCHEMA_VERSION) + "; COMMIT";
     rc = sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) Execute("ROLLBACK");
+    if (rc != SQLITE_OK) {
+      const std::string reason = sqlite3_errmsg(db_.get());  // before the rollback replaces it
+      Execute("ROLLBACK");
+      lastError_ = reason;
+    }
     return rc;
   }
 
@@ -301,8 +320,9 @@ class SqlitePreferences final : public IPreferences {
     return sqlite3_bind_text(statement, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC) == SQLITE_OK;
   }
 
-  static bool StepOnce(sqlite3_stmt* statement) {
+  bool StepOnce(sqlite3_stmt* statement) {
     const int rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE) lastError_ = sqlite3_errmsg(db_.get());
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     return rc == SQLITE_DONE;
@@ -313,7 +333,11 @@ class SqlitePreferences final : public IPreferences {
     if (deleteAllPending_ && !StepOnce(eraseAll_.get())) return false;
     for (const auto& [key, value] : pending_) {
       if (value) {
-        if (!Bind(upsert_.get(), key, *value) || !StepOnce(upsert_.get())) return false;
+        if (!Bind(upsert_.get(), key, *value)) {
+          lastError_ = sqlite3_errmsg(db_.get());
+          return false;
+        }
+        if (!StepOnce(upsert_.get())) return false;
       } else {
         if (sqlite3_bind_text(erase_.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC) != SQLITE_OK ||
             !StepOnce(erase_.get()))
@@ -336,6 +360,7 @@ class SqlitePreferences final : public IPreferences {
   std::unordered_map<std::string, std::optional<PreferenceValue>> pending_;
   bool deleteAllPending_ = false;
   bool saveFailureReported_ = false;
+  std::string lastError_;  // SQLite's message for the last failed step, read before any rollback
 };
 
 }  // namespace

@@ -311,6 +311,31 @@ TEST_F(FileStore, AFileThatCannotBeOpenedLeavesAWorkingMemoryStore) {
   EXPECT_EQ(errors.lines.size(), 1u);
 }
 
+// A save that fails names SQLite's cause (here another connection's lock), not the rollback's
+// message; the failure at quit is reported too, though an earlier one already was.
+TEST_F(FileStore, SaveFailuresNameTheirCauseAndTheLastOneAtQuitIsReported) {
+  const std::string path = dir_.File("progress.db");
+  ErrorCapture errors;
+  auto store = CreateSqlitePreferences(path);
+  store->SetInt("Coin", 1);
+  ASSERT_TRUE(store->Save());
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  store->SetInt("Coin", 2);
+  EXPECT_FALSE(store->Save());
+  store->SetInt("Coin", 3);
+  EXPECT_FALSE(store->Save());  // the same failure again: not repeated
+  ASSERT_EQ(errors.lines.size(), 1u);
+  EXPECT_NE(errors.lines[0].find("(database is locked)"), std::string::npos) << errors.lines[0];
+  store.reset();  // quits while the file is still locked
+  ASSERT_EQ(errors.lines.size(), 2u);
+  EXPECT_NE(errors.lines[1].find("at quit (database is locked)"), std::string::npos) << errors.lines[1];
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(CreateSqlitePreferences(path)->GetInt("Coin"), 1);  // what was saved before the lock
+}
+
 // ---------------------------------------------------------------------------------------------
 // The process-wide store and its default location.
 
