@@ -1,9 +1,15 @@
 #include "app/GameApp.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <random>
 
 #include "app/Options.h"
@@ -130,6 +136,31 @@ std::unique_ptr<IAdNetwork> MakeAdNetwork(const Options& o, uint64_t seed) {
   return CreateHouseAdNetwork(settings);
 }
 
+// One game per save file: an exclusive lock on "<save>.lock", held until the process ends. Two
+// games on one file would each write what they last read and lose the other's progress.
+class SaveFileLock {
+ public:
+  explicit SaveFileLock(const std::string& savePath) {
+    fd_ = ::open((savePath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0) return;  // no folder to lock in: the store reports the file itself
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      busy_ = errno == EWOULDBLOCK;
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~SaveFileLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  SaveFileLock(const SaveFileLock&) = delete;
+  SaveFileLock& operator=(const SaveFileLock&) = delete;
+  bool Busy() const { return busy_; }
+
+ private:
+  int fd_ = -1;
+  bool busy_ = false;
+};
+
 // Shows the reminder that fell due since the last call through the desktop notification service.
 int NotifyDue() {
   SetNotifications(CreateDesktopNotifications(Application::ProductName()));
@@ -143,11 +174,20 @@ int NotifyDue() {
 
 int RunGame(const Options& o) {
   Log::SetEnabled(!o.quiet);
+  const std::string savePath = o.prefsPath.empty() ? DefaultPreferencesPath() : o.prefsPath;
+  std::optional<SaveFileLock> saveLock;
+  if (!o.notifyDue) {
+    saveLock.emplace(savePath);
+    if (saveLock->Busy()) {
+      std::cerr << "hideout: " << savePath << " is in use by another running game; close it first\n";
+      return 1;
+    }
+  }
   Log::Info("[App] Hideout " + Application::Version() + ", content from " + Resources::Root());
   const uint64_t seed = o.seedGiven ? o.seed : std::random_device{}();
   Random::InitState(seed);
   if (o.notifyDue) {
-    SetPreferences(CreateSqlitePreferences(o.prefsPath.empty() ? DefaultPreferencesPath() : o.prefsPath));
+    SetPreferences(CreateSqlitePreferences(savePath));
     const int code = NotifyDue();
     SetPreferences(nullptr);
     return code;
@@ -155,7 +195,7 @@ int RunGame(const Options& o) {
   auto ads = MakeAdNetwork(o, seed);
   if (!ads) return 1;
   SetAdNetwork(std::move(ads));
-  SetPreferences(CreateSqlitePreferences(o.prefsPath.empty() ? DefaultPreferencesPath() : o.prefsPath));
+  SetPreferences(CreateSqlitePreferences(savePath));
   SetAnalytics(CreateDesktopAnalytics(DesktopAnalyticsSettingsFromEnvironment(o.eventsPath)));
   SetNotifications(CreateDesktopNotifications(Application::ProductName()));
   SetDevMode(o.dev);

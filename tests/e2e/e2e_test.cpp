@@ -24,7 +24,7 @@ std::filesystem::path Scratch(const std::string& suffix) {
 }
 
 void RemoveDb(const std::filesystem::path& db) {
-  for (const char* s : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(db.string() + s);
+  for (const char* s : {"", "-wal", "-shm", "-journal", ".lock"}) std::filesystem::remove(db.string() + s);
 }
 
 // Lines a command wrote to standard output, and its exit code.
