@@ -173,7 +173,23 @@ class SqlitePreferences final : public IPreferences {
     return {IsDamage(rc) ? OpenVerdict::Unreadable : OpenVerdict::Unavailable, reason};
   }
 
+  // A shared-memory file left read-only (by a run on a read-only save) while the save itself is
+  // writable again would keep every later save failing: it is made writable like the save.
+  void RepairSharedMemoryFile() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path shm = path_ + "-shm";
+    const fs::perms save = fs::status(path_, ec).permissions();
+    if (ec || (save & fs::perms::owner_write) == fs::perms::none) return;
+    const fs::perms current = fs::status(shm, ec).permissions();
+    if (ec || (current & fs::perms::owner_write) != fs::perms::none) return;
+    fs::permissions(shm, current | (save & (fs::perms::owner_write | fs::perms::group_write)), ec);
+    if (ec) ReportError("[Preferences] " + shm.string() + " is read-only and cannot be made writable (" + ec.message() +
+                        "); saving may fail until it is removed");
+  }
+
   OpenOutcome Open() {
+    RepairSharedMemoryFile();
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db_.reset(raw);

@@ -311,6 +311,27 @@ TEST_F(FileStore, AFileThatCannotBeOpenedLeavesAWorkingMemoryStore) {
   EXPECT_EQ(errors.lines.size(), 1u);
 }
 
+// A read-only shared-memory file left by a run on a read-only save is made writable again once
+// the save is, so saving works (root passes permission checks, hence the test on the mode bits).
+TEST_F(FileStore, AStaleReadOnlySharedMemoryFileIsMadeWritable) {
+  namespace fs = std::filesystem;
+  const std::string path = dir_.File("progress.db");
+  {
+    auto store = CreateSqlitePreferences(path);
+    store->SetInt("Coin", 7);
+    ASSERT_TRUE(store->Save());
+  }
+  std::ofstream(path + "-shm", std::ios::binary) << std::string(32768, '\0');
+  fs::permissions(path + "-shm", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  ErrorCapture errors;
+  auto store = CreateSqlitePreferences(path);
+  EXPECT_NE(fs::status(path + "-shm").permissions() & fs::perms::owner_write, fs::perms::none);
+  EXPECT_EQ(store->GetInt("Coin"), 7);
+  store->SetInt("Coin", 8);
+  EXPECT_TRUE(store->Save());
+  EXPECT_TRUE(errors.lines.empty()) << errors.lines.front();
+}
+
 // A save that fails names SQLite's cause (here another connection's lock), not the rollback's
 // message; the failure at quit is reported too, though an earlier one already was.
 TEST_F(FileStore, SaveFailuresNameTheirCauseAndTheLastOneAtQuitIsReported) {
