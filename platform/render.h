@@ -231,6 +231,9 @@ struct Lighting {
   Color lightColor{1.0f, 0.97f, 0.92f, 1.0f};
   float lightIntensity = 0.85f;
   Color ambientColor{0.42f, 0.45f, 0.52f, 1.0f};
+  // Shadows of the sun over this many metres around the view; 0: none (low quality).
+  float shadowDistance = 0.0f;
+  float shadowStrength = 0.6f;  // share of the sunlight a shadow takes away
 };
 
 enum class BillboardMode : uint8_t {
@@ -291,6 +294,7 @@ struct RenderStats {
   int uiBatches = 0;
   int uiTriangles = 0;
   int drawCalls = 0;
+  int shadowDrawCalls = 0;  // of drawCalls, those of the shadow map
   int triangles = 0;
   long frames = 0;  // frames ended since creation
 };

@@ -128,6 +128,8 @@ class RenderSettings : public Component {
   Color lightColor{1.0f, 0.97f, 0.92f, 1};
   float lightIntensity = 0.85f;
   Color ambientColor{0.42f, 0.45f, 0.52f, 1};
+  float shadowDistance = 60;   // metres of sun shadows round the view (high quality only)
+  float shadowStrength = 0.55f;
   void OnEnable() override;
   void OnDisable() override;
   static RenderSettings* Current();
@@ -178,6 +180,9 @@ class SceneRenderer {
   static size_t RendererCount();
   // Every enabled renderer of the world, in enable order.
   static const std::vector<Renderer*>& Renderers();
+  // Graphics quality: 1 high (the sun casts shadows), 0 low (none). High until set.
+  static void SetShadowQuality(int quality);
+  static int ShadowQuality();
   // Extra drawing for the frame (developer overlay), called after the scene is submitted.
   static void SetOverlay(std::function<void(IRenderer&)> overlay);
 };

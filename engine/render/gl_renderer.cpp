@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/render/draw_queue.h"
 #include "engine/render/gl_resources.h"
 #include "engine/render/gl_shaders.h"
@@ -119,7 +121,10 @@ class GlState {
 
 struct LitUniforms {
   GLint viewProj, cameraPos, toLight, lightColor, ambient, fog, fogColor, mode, cutoff, premultiply, texture;
+  GLint lightViewProj, shadowMap, shadows, shadowStrength;
 };
+
+constexpr GLsizei SHADOW_MAP_SIZE = 2048;
 struct UnlitUniforms {
   GLint viewProj, cameraPos, fog, fogColor, cutoff, fogMode, texture;
 };
@@ -151,6 +156,8 @@ class GlRenderer final : public IRenderer {
     glDeleteVertexArrays(2, arrays);
     GLuint samplers[] = {repeatSampler_, clampMipSampler_, uiSampler_};
     glDeleteSamplers(3, samplers);
+    if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
   }
 
   bool Init() {
@@ -167,7 +174,11 @@ class GlRenderer final : public IRenderer {
              glGetUniformLocation(p, "uAmbient"),    glGetUniformLocation(p, "uFog"),
              glGetUniformLocation(p, "uFogColor"),   glGetUniformLocation(p, "uMode"),
              glGetUniformLocation(p, "uCutoff"),     glGetUniformLocation(p, "uPremultiply"),
-             glGetUniformLocation(p, "uTexture")};
+             glGetUniformLocation(p, "uTexture"),   glGetUniformLocation(p, "uLightViewProj"),
+             glGetUniformLocation(p, "uShadowMap"), glGetUniformLocation(p, "uShadows"),
+             glGetUniformLocation(p, "uShadowStrength")};
+    if (!shadow_.Build("shadow", SHADOW_VERTEX_SHADER, SHADOW_FRAGMENT_SHADER)) return false;
+    shadowViewProj_ = glGetUniformLocation(shadow_.Id(), "uLightViewProj");
     p = unlit_.Id();
     unlitU_ = {glGetUniformLocation(p, "uViewProj"), glGetUniformLocation(p, "uCameraPos"),
                glGetUniformLocation(p, "uFog"),      glGetUniformLocation(p, "uFogColor"),
@@ -178,6 +189,8 @@ class GlRenderer final : public IRenderer {
       glUseProgram(program->Id());
       glUniform1i(glGetUniformLocation(program->Id(), "uTexture"), 0);
     }
+    glUseProgram(lit_.Id());
+    glUniform1i(litU_.shadowMap, 1);
     glUseProgram(0);
 
     glGenBuffers(1, &instanceBuffer_);
@@ -291,6 +304,8 @@ class GlRenderer final : public IRenderer {
     if (drawable) {
       queue_.Build();
       Prepare();
+      // The window's view only: small render textures (shop preview, mini-map) go without.
+      shadowsThisFrame_ = !target && lighting_.shadowDistance > 0.0f && DrawShadowMap();
       glBindFramebuffer(GL_FRAMEBUFFER, target ? target->framebuffer : 0);
       glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
       state_.Scissor(false);
@@ -436,6 +451,14 @@ class GlRenderer final : public IRenderer {
     SetColor3(litU_.ambient, lighting_.ambientColor);
     glUniform3f(litU_.fog, fog.x, fog.y, fog.z);
     SetColor3(litU_.fogColor, camera_.fogColor);
+    glUniform1i(litU_.shadows, shadowsThisFrame_ ? 1 : 0);
+    if (shadowsThisFrame_) {
+      glUniformMatrix4fv(litU_.lightViewProj, 1, GL_FALSE, &lightViewProj_[0][0]);
+      glUniform1f(litU_.shadowStrength, std::clamp(lighting_.shadowStrength, 0.0f, 1.0f));
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+      glActiveTexture(GL_TEXTURE0);
+    }
     litMode_ = -1;
     litCutoff_ = -2.0f;
     litPremultiply_ = -1;
@@ -509,7 +532,12 @@ class GlRenderer final : public IRenderer {
     }
     state_.Sampler(repeatSampler_);
     state_.Texture(batchTexture_[b]);
-    state_.VertexArray(mesh->vao);
+    DrawInstances(b, *mesh, count);
+  }
+
+  // The instanced draw of a mesh batch with the program in use.
+  void DrawInstances(size_t b, const GlMesh& mesh, uint32_t count) {
+    state_.VertexArray(mesh.vao);
     state_.ArrayBuffer(instanceBuffer_);
     const size_t base = static_cast<size_t>(batchFirst_[b]) * INSTANCE_STRIDE;
     auto at = [&](size_t floats) { return reinterpret_cast<void*>(base + floats * sizeof(float)); };
@@ -517,9 +545,93 @@ class GlRenderer final : public IRenderer {
     for (GLuint c = 0; c < 3; ++c) glVertexAttribPointer(8 + c, 3, GL_FLOAT, GL_FALSE, INSTANCE_STRIDE, at(16 + c * 3));
     glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, INSTANCE_STRIDE, at(25));
     glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, INSTANCE_STRIDE, at(29));
-    glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, mesh->indexType, nullptr, static_cast<GLsizei>(count));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, mesh.indexType, nullptr, static_cast<GLsizei>(count));
     ++current_.drawCalls;
-    current_.triangles += mesh->indexCount / 3 * static_cast<int>(count);
+    current_.triangles += mesh.indexCount / 3 * static_cast<int>(count);
+  }
+
+  // The light's view: an orthographic box round the ground the camera looks at, moved in whole
+  // shadow-map texels so edges do not shimmer as the camera turns.
+  Matrix4 LightViewProjection() const {
+    const float radius = lighting_.shadowDistance * 0.5f;
+    Vector3 forward = camera_.Forward();
+    forward.y = 0.0f;
+    forward = glm::length(forward) > 1e-4f ? glm::normalize(forward) : Vector3(0.0f, 0.0f, 1.0f);
+    Vector3 center = camera_.position + forward * (radius * 0.8f);
+    Vector3 dir = lighting_.lightDirection;
+    dir = glm::length(dir) > 1e-6f ? glm::normalize(dir) : Vector3(0.0f, -1.0f, 0.0f);
+    const Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3(0.0f, 0.0f, 1.0f) : Vector3(0.0f, 1.0f, 0.0f);
+    const float depth = 200.0f;
+    Matrix4 view = glm::lookAt(center - dir * (depth * 0.5f), center, up);
+    const float texel = 2.0f * radius / static_cast<float>(SHADOW_MAP_SIZE);
+    Vector4 origin = view * Vector4(center, 1.0f);
+    view = glm::translate(Matrix4(1.0f), Vector3(std::round(origin.x / texel) * texel - origin.x,
+                                                 std::round(origin.y / texel) * texel - origin.y, 0.0f)) *
+           view;
+    return glm::ortho(-radius, radius, -radius, radius, 0.0f, depth) * view;
+  }
+
+  bool EnsureShadowMap() {
+    if (shadowFramebuffer_) return true;
+    if (shadowFailed_) return false;
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &shadowFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    state_.Invalidate();
+    if (!complete) {
+      Log::Error("[Render] the shadow map cannot be made on this device; drawing without shadows");
+      glDeleteFramebuffers(1, &shadowFramebuffer_);
+      glDeleteTextures(1, &shadowTexture_);
+      shadowFramebuffer_ = shadowTexture_ = 0;
+      shadowFailed_ = true;
+    }
+    return complete;
+  }
+
+  // Depth of every opaque mesh of the frame seen from the sun; false when no map can be made.
+  bool DrawShadowMap() {
+    if (!EnsureShadowMap()) return false;
+    lightViewProj_ = LightViewProjection();
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glViewport(0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE);
+    state_.Scissor(false);
+    state_.Blend(false, GL_ONE, GL_ZERO);
+    state_.Depth(true, true);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    state_.Program(shadow_.Id());
+    glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, &lightViewProj_[0][0]);
+    state_.Cull(CullMode::Off);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    const auto& batches = queue_.Batches();
+    for (size_t b = 0; b < batches.size(); ++b) {
+      const DrawBatch& batch = batches[b];
+      if (batch.kind != BatchKind::Mesh || (batch.pass != DrawPass::Opaque && batch.pass != DrawPass::OpaqueShown))
+        continue;
+      const MaterialRenderState& s = queue_.Meshes()[queue_.Order()[batch.begin]].state;
+      if (s.blend || s.transparentSurface || s.alphaTest) continue;  // cut-out pictures would cast squares
+      const GlMesh* mesh = batchMesh_[b];
+      if (!mesh || mesh->indexCount == 0) continue;
+      DrawInstances(b, *mesh, batch.end - batch.begin);
+      ++current_.shadowDrawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    return true;
   }
 
   void DrawLines(uint32_t first, uint32_t count, bool depthTested) {
@@ -585,7 +697,11 @@ class GlRenderer final : public IRenderer {
   }
 
   std::string name_;
-  GlProgram lit_, unlit_, ui_;
+  GlProgram lit_, unlit_, ui_, shadow_;
+  GLint shadowViewProj_ = -1;
+  GLuint shadowFramebuffer_ = 0, shadowTexture_ = 0;
+  bool shadowFailed_ = false, shadowsThisFrame_ = false;
+  Matrix4 lightViewProj_{1.0f};
   LitUniforms litU_{};
   UnlitUniforms unlitU_{};
   GLint uiScreen_ = -1;

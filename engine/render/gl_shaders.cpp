@@ -21,10 +21,13 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uFog;  // start, end, on
 uniform int uMode;
+uniform mat4 uLightViewProj;
 
 out vec4 vColor;
 out vec2 vUv;
 out vec3 vLight;
+out vec3 vSun;
+out vec4 vShadowPos;
 out float vFog;
 out float vRim;
 
@@ -35,9 +38,13 @@ void main() {
   vec3 toCamera = uCameraPos - world.xyz;
   float dist = length(toCamera);
   vRim = 1.0 - abs(dot(n, toCamera / max(dist, 1e-4)));
-  // Sky-tinted ambient from above, a little darker from below, plus the sun.
+  // Sky-tinted ambient from above, a little darker from below; the sun apart, for its shadow.
   float hemi = 0.8 + 0.2 * n.y;
-  vLight = uAmbient * hemi + uLightColor * max(dot(n, uToLight), 0.0);
+  vLight = uAmbient * hemi;
+  float facing = dot(n, uToLight);
+  vSun = uLightColor * max(facing, 0.0);
+  // Pushed a little along the normal so surfaces do not shadow themselves.
+  vShadowPos = uLightViewProj * vec4(world.xyz + n * 0.04, 1.0);
   vColor = uMode == 2 ? iColor : aColor * iColor;
   vec2 uv = aUv * iUvST.xy + iUvST.zw;
   vUv = vec2(uv.x, 1.0 - uv.y);
@@ -49,16 +56,35 @@ const char* const LIT_FRAGMENT_SHADER = R"(#version 330 core
 in vec4 vColor;
 in vec2 vUv;
 in vec3 vLight;
+in vec3 vSun;
+in vec4 vShadowPos;
 in float vFog;
 in float vRim;
 
 uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadows;           // 1: the sun casts shadows this frame
+uniform float uShadowStrength;  // share of the sunlight a shadow takes away
 uniform int uMode;
 uniform float uCutoff;
 uniform int uPremultiply;
 uniform vec3 uFogColor;
 
 out vec4 oColor;
+
+// 1 in full sun, lower in shadow; four filtered taps soften the edge.
+float Sunlit() {
+  if (uShadows == 0) return 1.0;
+  vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+  float depth = p.z - 0.0015;
+  float lit = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, depth)) +
+              texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * texel, depth)) +
+              texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * texel, depth)) +
+              texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * texel, depth));
+  return mix(1.0 - uShadowStrength, 1.0, lit * 0.25);
+}
 
 void main() {
   if (uMode == 2) {
@@ -67,7 +93,7 @@ void main() {
   }
   vec4 c = vColor * texture(uTexture, vUv);
   if (c.a < uCutoff) discard;
-  vec3 rgb = mix(uFogColor, c.rgb * vLight, vFog);
+  vec3 rgb = mix(uFogColor, c.rgb * (vLight + vSun * Sunlit()), vFog);
   if (uMode == 0) {
     oColor = vec4(rgb, 1.0);
     return;
@@ -75,6 +101,20 @@ void main() {
   if (uPremultiply != 0) rgb *= c.a;
   oColor = vec4(rgb, c.a);
 }
+)";
+
+// Depth only, from the sun: the shadow map of the lit meshes.
+const char* const SHADOW_VERTEX_SHADER = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in mat4 iModel;
+
+uniform mat4 uLightViewProj;
+
+void main() { gl_Position = uLightViewProj * (iModel * vec4(aPosition, 1.0)); }
+)";
+
+const char* const SHADOW_FRAGMENT_SHADER = R"(#version 330 core
+void main() {}
 )";
 
 const char* const UNLIT_VERTEX_SHADER = R"(#version 330 core

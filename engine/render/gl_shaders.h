@@ -9,6 +9,8 @@ extern const char* const LIT_FRAGMENT_SHADER;
 
 // Pre-transformed textured triangles and lines (billboards, sprites, trails, particles).
 // uFogMode: 0 none, 1 blend to the fog colour, 2 fade out (additive).
+extern const char* const SHADOW_VERTEX_SHADER;
+extern const char* const SHADOW_FRAGMENT_SHADER;
 extern const char* const UNLIT_VERTEX_SHADER;
 extern const char* const UNLIT_FRAGMENT_SHADER;
 

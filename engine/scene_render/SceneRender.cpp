@@ -22,6 +22,7 @@ struct Registry {
   std::vector<RenderSettings*> settings;
   std::vector<TextureCamera*> textureCameras;
   std::function<void(IRenderer&)> overlay;
+  int shadowQuality = 1;
 };
 Registry& Lists() {
   static Registry r;
@@ -208,6 +209,8 @@ void Apply(IRenderer& r, Camera& cam) {
     l.lightColor = s->lightColor;
     l.lightIntensity = s->lightIntensity;
     l.ambientColor = s->ambientColor;
+    l.shadowDistance = Lists().shadowQuality > 0 ? s->shadowDistance : 0.0f;
+    l.shadowStrength = s->shadowStrength;
     r.SetLighting(l);
   }
 }
@@ -283,6 +286,8 @@ void SceneRenderer::RenderLayers(IRenderer& r, const Camera& camera, uint32_t ma
 
 size_t SceneRenderer::RendererCount() { return Lists().renderers.size(); }
 const std::vector<Renderer*>& SceneRenderer::Renderers() { return Lists().renderers; }
+void SceneRenderer::SetShadowQuality(int quality) { Lists().shadowQuality = quality; }
+int SceneRenderer::ShadowQuality() { return Lists().shadowQuality; }
 void SceneRenderer::SetOverlay(std::function<void(IRenderer&)> overlay) { Lists().overlay = std::move(overlay); }
 
 // --- registration ---
@@ -339,5 +344,7 @@ HIDEOUT_COMPONENT(RenderSettings) {
       .Field("lightDirection", &RenderSettings::lightDirection)
       .Field("lightColor", &RenderSettings::lightColor)
       .Field("lightIntensity", &RenderSettings::lightIntensity)
-      .Field("ambientColor", &RenderSettings::ambientColor);
+      .Field("ambientColor", &RenderSettings::ambientColor)
+      .Field("shadowDistance", &RenderSettings::shadowDistance)
+      .Field("shadowStrength", &RenderSettings::shadowStrength);
 }
