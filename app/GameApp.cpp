@@ -12,6 +12,7 @@
 #include <optional>
 #include <random>
 
+#include "app/GraphicsQuality.h"
 #include "app/Options.h"
 #include "app/autopilot/HeadlessMatchRunner.h"
 #include "platform/ads.h"
@@ -79,6 +80,10 @@ int RunWindow(const Options& o, IWindow& window) {
   if (o.map > 0) start = std::make_unique<DirectStart>(o.map, o.team == "seeker", o.matches);
   std::unique_ptr<Autopilot> autopilot;
   if (o.autopilot) autopilot = std::make_unique<Autopilot>();
+  GraphicsQuality quality;
+  // Scripted runs (tests, screenshots) draw at high quality unless told, and measure nothing.
+  if (o.frames >= 0 && o.quality < 0) SceneRenderer::SetShadowQuality(GraphicsQuality::HIGH);
+  else quality.Start(o.quality);
   auto last = std::chrono::steady_clock::now();
   long frame = 0;
   while (!Application::QuitRequested()) {
@@ -87,6 +92,7 @@ int RunWindow(const Options& o, IWindow& window) {
     auto now = std::chrono::steady_clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
+    if (frame > 0) quality.FrameDrawn(dt);
     if (o.frames >= 0) dt = kFrame;  // scripted runs step like headless ones
     dt = std::min(dt, 0.1f);
     renderer->SetScreenSize(window.Size(), window.DrawableSize());

@@ -29,6 +29,8 @@ const char* UsageText() {
          "  --notify-due        show the reminder that fell due since the last call, then exit\n"
          "  --size WxH          window size (default 1280x720, from 320x240 to 7680x4320)\n"
          "  --fullscreen        start in fullscreen (F11 toggles)\n"
+         "  --quality low|high  graphics quality, kept for later runs (low: no shadows; default: chosen\n"
+         "                      from the first frames on the first run)\n"
          "  --dev               development shortcuts and overlay (F3)\n"
          "  --quiet             no log lines on standard error\n"
          "  --autopilot         in a window: the autopilot plays the player's role (demos, screenshots)\n"
@@ -92,7 +94,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (o.eventsPath.empty()) { error = "--events needs a file name"; return std::nullopt; }
     }
     else if (a == "--notify-due") o.notifyDue = true;
-    else if (a == "--team") {
+    else if (a == "--quality") {
+      if (!value(v)) return std::nullopt;
+      if (v != "low" && v != "high") { error = "--quality takes low or high"; return std::nullopt; }
+      o.quality = v == "high" ? 1 : 0;
+    } else if (a == "--team") {
       if (!value(v)) return std::nullopt;
       if (v != "hider" && v != "seeker") { error = "--team takes hider or seeker"; return std::nullopt; }
       o.team = v;

@@ -25,6 +25,7 @@ struct Options {
   std::string eventsPath;  // the analytics event log; empty: the default place
   bool notifyDue = false;  // show the reminders that fell due, then exit
   int width = 1280, height = 720;
+  int quality = -1;        // 1 high (shadows), 0 low; -1: the stored setting (probed on the first run)
 };
 
 // Window sizes --size accepts (up to 8K: a bigger window or picture serves nobody).

@@ -124,7 +124,7 @@ struct LitUniforms {
   GLint lightViewProj, shadowMap, shadows, shadowStrength;
 };
 
-constexpr GLsizei SHADOW_MAP_SIZE = 2048;
+constexpr GLsizei SHADOW_MAP_SIZE = 1024;
 struct UnlitUniforms {
   GLint viewProj, cameraPos, fog, fogColor, cutoff, fogMode, texture;
 };
