@@ -399,11 +399,13 @@ def arrow():
 
 
 def effect(name, colour, burst, size, life):
+    """A burst spawned at a character's feet; it flies from the body's height."""
     return obj(name, components=[
         {"type": "RecylableObject", "isAutoRecyle": True, "timeAutoRecyle": life + 0.2},
+    ], children=[obj("Burst", position=[0, 1.0, 0], components=[
         {"type": "ParticleSystem", "burst": burst, "lifetime": life, "speed": 3.5, "spread": 1, "size": size,
          "gravity": -7, "startColor": colour, "endColor": colour[:3] + [0], "playOnEnable": True},
-    ])
+    ])])
 
 
 PETS = {

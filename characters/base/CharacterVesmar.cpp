@@ -30,6 +30,7 @@
 void CharacterVesmar::RegisterFields(ComponentType& type) {
   RecylableObject::RegisterFields(type);
   type.Field("killedEffect", &CharacterVesmar::killedEffect);
+  type.Field("deathEffect", &CharacterVesmar::deathEffect);
   type.Field("mainCollider", &CharacterVesmar::mainCollider);
   type.Field("IsVisible", &CharacterVesmar::IsVisible);
   type.Field("CanOpenDoor", &CharacterVesmar::CanOpenDoor);
@@ -228,6 +229,8 @@ void CharacterVesmar::EndKnockBack() {
 
 void CharacterVesmar::BeKilled(CharacterVesmar* agent) {
   isAlive = false;
+  if (deathEffect.IsSet())
+    if (PoolObjects* pool = PoolObjects::Ins()) pool->SpawnObject(deathEffect, transform->Position());
   if (moveAudio) moveAudio->PauseSound();
   if (currentData && !currentData->BaseDieClip.empty()) {
     const auto& clips = currentData->BaseDieClip;

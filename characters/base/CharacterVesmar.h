@@ -38,6 +38,7 @@ class CharacterVesmar : public RecylableObject, public IAttackableObjectVesmar {
 
   // --- Fields
   Prefab killedEffect;                             // hit effect spawned on every hit taken
+  Prefab deathEffect;                              // burst spawned where the character falls (optional)
   CharacterMinimapSettingsNextBot minimapSettings;  // mini-map pictures (authored)
   int32_t curHP = 0;
   int32_t baseDamage = 0;                          // copy of CurrentData's BaseDamage

@@ -11,6 +11,7 @@
 #include "match/controller/GamePlayControllerVesmar.h"
 #include "match/roster/GameCharactersControllerVesmar.h"
 #include "platform/component_registry.h"
+#include "platform/world_text.h"
 #include "platform/navigation_components.h"
 #include "platform/random.h"
 #include "platform/time.h"
@@ -39,12 +40,22 @@ void BotHiderVesmar::SetCreateIndex(int32_t index) {
     if (index >= 0 && static_cast<size_t>(index) < names.size()) botNameText = names[static_cast<size_t>(index)];
   }
   if (botName) botName->SetActive(true);
+  ShowNameLabel();
+}
+
+void BotHiderVesmar::ShowNameLabel() {
+  WorldText* label = botName ? botName->GetComponent<WorldText>() : nullptr;
+  if (!label) return;
+  label->SetText(botNameText);
+  // The player's team-mates in green, the prey of a Seeker player in red.
+  label->color = IsAlly() ? Color(0.62f, 1.0f, 0.62f, 1) : Color(1.0f, 0.5f, 0.45f, 1);
 }
 
 void BotHiderVesmar::SetData(CharacterDataVesmar* data, bool canOpenDoor, bool isMainAvatar) {
   CurrentTeam = TeamNextBot::Hider;
   BotVesmar::SetData(data, canOpenDoor, isMainAvatar);
   SetIconColor(IsAlly() ? Color(0, 1, 0, 1) : Color(1, 0, 0, 1));
+  ShowNameLabel();
   DataManagerVesmar* store = DataManagerVesmar::Ins();
   if (data && data->IsHuman && store && currentFullBodyModel) {
     if (ModelRendererVesmar* renderer = currentFullBodyModel->MainRenderer())

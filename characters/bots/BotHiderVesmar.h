@@ -22,13 +22,15 @@ class BotHiderVesmar : public BotVesmar {
   float distanceOffsetNavmeshRaycast = 0.5f;  // pull-back from a mesh edge
   bool fleeFromSeeker = true;                 // flee a seen seeker instead of wandering (authored)
   float fleeInterval = 0.5f;                  // seconds between two flee plans (authored)
-  GameObject* botName = nullptr;              // name label above the bot
+  GameObject* botName = nullptr;              // name label above the bot (a WorldText)
   std::string botNameText;                    // what the label shows
   float lastAttackTime = -1000;               // game time of the last attack start
 
   bool IsAlly() const override;
 
   void SetCreateIndex(int32_t createIndex) override;
+  // The name label shows the bot's name in its side's colour.
+  void ShowNameLabel();
   void SetData(CharacterDataVesmar* data, bool canOpenDoor, bool isMainAvatar) override;
   void ResetAllState(Vector3 startPosition, Vector3 startRotate) override;
   void StartPlay() override;
