@@ -104,6 +104,12 @@ class AudioSource {
   virtual float MaxDistance() const = 0;
   virtual void SetRolloff(AudioRolloff rolloff) = 0;
   virtual AudioRolloff Rolloff() const = 0;
+  // Spread of a 3D sound over the speakers, degrees (0..360): from 180 on it comes from all round
+  // (faded by distance, not panned); below, it is panned toward its position.
+  virtual void SetSpread(float degrees) = 0;
+  virtual float Spread() const = 0;
+  // The output places it in space: 3D (blend of at least 0.5) and a spread under 180 degrees.
+  virtual bool Panned() const = 0;
 
   // Routes the source to a mixer group; false (and Master) for an unknown group.
   virtual bool SetMixerGroup(std::string_view group) = 0;

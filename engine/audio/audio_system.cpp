@@ -131,6 +131,12 @@ class AudioSourceImpl final : public AudioSource {
     Push();
   }
   float SpatialBlend() const override { return spatialBlend_; }
+  void SetSpread(float degrees) override {
+    spread_ = std::isfinite(degrees) ? std::clamp(degrees, 0.0f, 360.0f) : 0.0f;
+    Push();
+  }
+  float Spread() const override { return spread_; }
+  bool Panned() const override { return spatialBlend_ >= 0.5f && spread_ < 180.0f; }
 
   void SetPosition(const Vector3& position) override {
     position_ = position;
@@ -205,7 +211,7 @@ class AudioSourceImpl final : public AudioSource {
     p.gain = AudibleGain();
     p.pitch = pitch_;
     p.loop = loop_;
-    p.positional = spatialBlend_ >= 0.5f;
+    p.positional = Panned();
     p.position = position_;
     return p;
   }
@@ -219,6 +225,7 @@ class AudioSourceImpl final : public AudioSource {
   float volume_ = 1.0f;
   float pitch_ = 1.0f;
   float spatialBlend_ = 0.0f;
+  float spread_ = 0.0f;
   Vector3 position_{0.0f};
   float minDistance_ = 1.0f;
   float maxDistance_ = 500.0f;

@@ -87,8 +87,10 @@ void AudioItem::SetMixer(const std::string& group) {
 void AudioItem::Set3DSound(float distance) {
   AudioSource* src = Source();
   if (!src) return;
+  // Faded by distance, up to silence at `distance`, from all round (not panned).
   src->SetSpatialBlend(1);
   src->SetRolloff(AudioRolloff::Linear);
+  src->SetSpread(360);
   src->SetDistances(1, distance);
   src->SetPosition(transform->Position());
 }
@@ -97,6 +99,7 @@ void AudioItem::Set2DSound() {
   AudioSource* src = Source();
   if (!src) return;
   src->SetSpatialBlend(0);
+  src->SetSpread(0);
   src->SetDistances(1, AudioManager::SFX_2D_DISTANCE);
 }
 

@@ -354,6 +354,17 @@ TEST(AudioMixer, SourceGainFollowsVolumeGroupAndDistance) {
   source->SetRolloff(AudioRolloff::Logarithmic);
   source->SetPosition({0, 0, 2});
   EXPECT_NEAR(source->OutputGain(), 0.25f, 1e-4);  // min / distance = 1 / 2
+  // Spread: panned toward its position below 180 degrees, from all round from there on; the
+  // distance fade is the same either way.
+  EXPECT_TRUE(source->Panned());
+  source->SetSpread(360);
+  EXPECT_FALSE(source->Panned());
+  EXPECT_NEAR(source->OutputGain(), 0.25f, 1e-4);
+  source->SetSpread(-5);
+  EXPECT_EQ(source->Spread(), 0.0f);
+  source->SetSpatialBlend(0.2f);
+  EXPECT_FALSE(source->Panned()) << "a mostly 2D sound is never panned";
+  source->SetSpatialBlend(1);
   source->Pause();
   EXPECT_EQ(source->OutputGain(), 0.0f);
 }

@@ -201,7 +201,9 @@ TEST_F(AudioManagerTest, EffectsAre2DOr3DInTheEffectsGroup) {
   EXPECT_FLOAT_EQ(s3d->MaxDistance(), AudioManager::SFX_3D_DISTANCE);
   EXPECT_EQ(s3d->Rolloff(), AudioRolloff::Linear);
   EXPECT_EQ(s3d->Position(), Vector3(4, 0, 9));
+  EXPECT_FLOAT_EQ(s3d->Spread(), 360);  // heard from all round, faded by distance
   AudioSource* s2d = items[1]->Source();
+  EXPECT_FLOAT_EQ(s2d->Spread(), 0);
   EXPECT_EQ(s2d->MixerGroup(), AUDIO_GROUP_SFX);
   EXPECT_FLOAT_EQ(s2d->SpatialBlend(), 0);
   EXPECT_FLOAT_EQ(s2d->MaxDistance(), AudioManager::SFX_2D_DISTANCE);
