@@ -118,8 +118,26 @@ class Obj:
         return j
 
 
-def mesh(kind, color):
-    return {"type": "MeshRenderer", "mesh": kind, "color": rgba(color)}
+# Generated surface textures (tools/make_surfaces.py), tinted by the colour; one tile per this
+# many metres.
+SURFACE_TILE_METRES = {"Tiles": 2.0, "Wood": 3.0, "Grass": 4.0, "Asphalt": 4.0, "Brick": 2.0, "Water": 6.0}
+# The floors that have a surface, by their base name (other floors stay plain colour).
+FLOOR_SURFACES = {
+    "Lawn": "Grass", "Grounds": "Grass", "Living": "Wood", "Corridor": "Wood", "Entry": "Tiles",
+    "Kitchen": "Tiles", "Bathroom": "Tiles", "Garage": "Asphalt", "Hallway": "Tiles", "Gym": "Wood",
+    "Hall": "Asphalt", "Yard": "Asphalt", "CafeFloor": "Tiles", "Ground": "Tiles", "Upper": "Tiles",
+    "Quay": "Asphalt", "OfficeFloor": "Wood", "Arena": "Tiles", "Restrooms": "Tiles", "Lab": "Tiles",
+    "Cafeteria": "Tiles", "Art": "Tiles",
+}
+
+
+def mesh(kind, color, surface=None):
+    m = {"type": "MeshRenderer", "mesh": kind, "color": rgba(color)}
+    if surface:
+        per = 1.0 / SURFACE_TILE_METRES[surface]
+        m["texture"] = "Textures/Surfaces/%s.png" % surface
+        m["textureScale"] = [per, per]
+    return m
 
 
 def look_rotation(eye, target):
@@ -196,9 +214,9 @@ class MapBuilder:
 
     # --- raw boxes -----------------------------------------------------------------------------
     def solid(self, group, base, center, size, color, layer=LAYER_OBSTACLE, tag=None, rot=None,
-              kind="box", collider=True, static=True, collider_size=None):
+              kind="box", collider=True, static=True, collider_size=None, surface=None):
         g = self.g[group] if isinstance(group, str) else group
-        comps = [mesh(kind, color)]
+        comps = [mesh(kind, color, surface)]
         if collider:
             bc = {"type": "BoxCollider"}
             if collider_size:
@@ -225,7 +243,7 @@ class MapBuilder:
     # --- floors and walls ----------------------------------------------------------------------
     def floor(self, base, x0, z0, x1, z1, color, top=0.0, thick=0.4, group="Floors"):
         return self.block(base, x0, z0, x1, z1, top - thick, top, color, group=group,
-                          layer=LAYER_DEFAULT)
+                          layer=LAYER_DEFAULT, surface=FLOOR_SURFACES.get(base))
 
     def floor_around(self, base, outer, holes, color, top=0.0, thick=0.4):
         for r in fill_rects(outer, holes):
