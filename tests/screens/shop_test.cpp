@@ -27,6 +27,7 @@
 #include "platform/scene_loading.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "platform/ui_events.h"
 #include "progression/data/HatDataVesmar.h"
 #include "progression/data/ListDataVesmar.h"
 #include "progression/data/SkinDataVesmar.h"
@@ -91,7 +92,9 @@ class ShopFlow : public ::testing::Test {
     }
     return done();
   }
-  void Frame() {
+  // One frame; `events` are this frame's input changes (fingers, keys).
+  void Frame(const std::function<void(InputState&)>& events = {}) {
+    if (events) events(FrameInput());
     UserInterface::BeginFrame(FrameInput(), {1280, 720}, {0, 0, 1280, 720});
     GetWorld().Step(1.0f / 60);
     FrameInput().BeginFrame();
@@ -185,6 +188,26 @@ TEST_F(ShopFlow, SkinAndHatShopTriesBuysUnlocksAndRestores) {
   EXPECT_EQ(shop->scrollSnapRect->CurrentPage(), std::min(2, skinPages - 1));
   Key(Key::Left);
   Key(Key::Left);
+  EXPECT_EQ(shop->scrollSnapRect->CurrentPage(), 0);
+  // A finger dragged slowly over most of a page lands on the next one (once the start-up
+  // overlay, which fades on real time, has let go of the screen).
+  const Rect pager = shop->scrollSnapRect->Rect()->ScreenRect();
+  const Vector2 from{pager.x + pager.width * 0.8f, pager.y + pager.height * 0.5f};
+  auto underShop = [&] {
+    GameObject* hit = EventSystem::RaycastTop(from);
+    return hit && hit->transform->IsChildOf(shop->transform);
+  };
+  for (int i = 0; i < 300 && !underShop(); ++i) {
+    Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(underShop());
+  Frame([&](InputState& in) { in.TouchDown(0, from); });
+  for (int i = 1; i <= 30; ++i) Frame([&](InputState& in) { in.TouchMove(0, from - Vector2(i * 11.0f, 0)); });
+  Frame([&](InputState& in) { in.TouchUp(0, from - Vector2(330, 0)); });
+  Frames(60);
+  EXPECT_EQ(shop->scrollSnapRect->CurrentPage(), 1);
+  Press(GUINamesVesmar::Shop, kPanel + "PrevButton");
   EXPECT_EQ(shop->scrollSnapRect->CurrentPage(), 0);
 
   // Hats: fewer pages, the extra page hidden; badges by how each locked hat is had.
