@@ -44,6 +44,11 @@ constexpr float kFrame = 1.0f / 60.0f;
 // An option the content cannot serve (a map past the list) ends the run as any bad option does.
 void ReportBadOption(const std::string& why) { std::cerr << "hideout: " << why << '\n' << UsageText(); }
 
+SafeInsets InsetsOf(const Options& o) {
+  return {static_cast<float>(o.safeInsets[0]), static_cast<float>(o.safeInsets[1]), static_cast<float>(o.safeInsets[2]),
+          static_cast<float>(o.safeInsets[3])};
+}
+
 int RunHeadless(const Options& o, IWindow& headless) {
   auto step = [&headless] {
     headless.PollEvents(FrameInput());
@@ -214,6 +219,7 @@ int RunGame(const Options& o) {
     ws.width = o.width;
     ws.height = o.height;
     ws.fullscreen = o.fullscreen;
+    ws.safeInsets = InsetsOf(o);
     window = CreateSdlWindow(ws);
     if (!window) {
       Log::Warning("[App] no window could be opened; running headless");
@@ -224,6 +230,7 @@ int RunGame(const Options& o) {
     WindowSettings ws;
     ws.width = o.width;
     ws.height = o.height;
+    ws.safeInsets = InsetsOf(o);
     window = CreateHeadlessWindow(ws);
   } else {
     SetAudio(CreateOpenAlAudio());  // before any scene object makes a sound source

@@ -28,6 +28,8 @@ const char* UsageText() {
          "                      $XDG_STATE_HOME/hideout/events.db)\n"
          "  --notify-due        show the reminder that fell due since the last call, then exit\n"
          "  --size WxH          window size (default 1280x720, from 320x240 to 7680x4320)\n"
+         "  --safe-insets L,T,R,B  window pixels at the left, top, right and bottom edges kept clear\n"
+         "                      of controls, as a phone's notch would (default 0,0,0,0)\n"
          "  --fullscreen        start in fullscreen (F11 toggles)\n"
          "  --quality low|high  graphics quality, kept for later runs (low: no shadows; default: chosen\n"
          "                      from the first frames on the first run)\n"
@@ -113,6 +115,22 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       }
       o.width = static_cast<int>(w);
       o.height = static_cast<int>(h);
+    } else if (a == "--safe-insets") {
+      if (!value(v)) return std::nullopt;
+      long long in[4] = {0, 0, 0, 0};
+      size_t from = 0;
+      bool ok = true;
+      for (int k = 0; k < 4 && ok; ++k) {
+        size_t comma = k < 3 ? v.find(',', from) : v.size();
+        ok = comma != std::string::npos && ToInt(v.substr(from, comma - from), in[k]) && in[k] >= 0 &&
+             in[k] <= MAX_WIDTH;
+        from = comma + 1;
+      }
+      if (!ok) {
+        error = "--safe-insets takes four whole numbers of pixels, L,T,R,B";
+        return std::nullopt;
+      }
+      for (int k = 0; k < 4; ++k) o.safeInsets[k] = static_cast<int>(in[k]);
     } else {
       error = "unknown option: " + a;
       return std::nullopt;
@@ -120,6 +138,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   }
   if (!o.screenshot.empty() && o.headless) {
     error = "--screenshot needs a window; it cannot be used with --headless";
+    return std::nullopt;
+  }
+  if (o.safeInsets[0] + o.safeInsets[2] >= o.width || o.safeInsets[1] + o.safeInsets[3] >= o.height) {
+    error = "--safe-insets leave no room inside the window";
     return std::nullopt;
   }
   if (!o.screenshot.empty() && o.frames < 0) o.frames = 120;

@@ -26,6 +26,7 @@ struct Options {
   bool notifyDue = false;  // show the reminders that fell due, then exit
   int width = 1280, height = 720;
   int quality = -1;        // 1 high (shadows), 0 low; -1: the stored setting (probed on the first run)
+  int safeInsets[4] = {0, 0, 0, 0};  // left, top, right, bottom window pixels kept clear (a phone's notch)
 };
 
 // Window sizes --size accepts (up to 8K: a bigger window or picture serves nobody).

@@ -10,6 +10,18 @@
 
 struct InputState;
 
+// Edges of the window kept clear of the interface's controls (a phone's notch or rounded corners),
+// in window pixels.
+struct SafeInsets {
+  float left = 0, top = 0, right = 0, bottom = 0;
+};
+// The window's area inside the insets (y from the bottom edge), never narrower than nothing.
+inline Rect SafeAreaWithin(Vector2 size, const SafeInsets& in) {
+  float x = in.left < size.x ? in.left : size.x, y = in.bottom < size.y ? in.bottom : size.y;
+  float w = size.x - x - in.right, h = size.y - y - in.top;
+  return Rect{x, y, w > 0 ? w : 0, h > 0 ? h : 0};
+}
+
 struct WindowSettings {
   std::string title = "Hideout";
   int width = 1280;
@@ -19,6 +31,7 @@ struct WindowSettings {
   bool vsync = true;
   int targetFrameRate = 60;    // <= 0: as fast as possible
   bool fullscreenKeys = true;  // F11 and Alt+Enter toggle fullscreen
+  SafeInsets safeInsets;       // reported as the safe area (desktop windows have no notch of their own)
 };
 
 class IWindow {
@@ -34,7 +47,8 @@ class IWindow {
   virtual void SetFullscreen(bool fullscreen) = 0;
   virtual bool IsFullscreen() const = 0;
   void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
-  // The part of the window not covered by notches or system bars (the whole window on desktop).
+  // The part of the window not covered by notches or system bars (the whole window on desktop,
+  // less the settings' safe insets).
   virtual Rect SafeArea() const = 0;
   virtual bool HasFocus() const = 0;
   virtual bool IsMinimized() const = 0;

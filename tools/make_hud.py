@@ -163,13 +163,14 @@ def touch_regions():
 
 
 def right_cluster():
-    jump = node("Jump", rect((-90, 100), (124, 124), BOTTOM_RIGHT), [
-        img(BLUE, "Circle", raycast=True), {"type": "EventTrigger"}], [
+    jump = node("Jump", rect((-90, 130), (124, 124), BOTTOM_RIGHT), [
+        img(BLUE, "Circle", raycast=True), {"type": "EventTrigger"}, {"type": "EventTriggerScaleEffectVesmar"}], [
         node("Fuel", rect((0, 0), (112, 112)), [img("#ffffff70", "Circle", imageType=3, fillMethod=1, fillOrigin=0,
                                                     fillAmount=1, raycastTarget=False)]),
         text_node("Glyph", "JUMP", (0, 0), (124, 40), 24, "#ffffff", bold=True)])
     hider_only = node("HiderControls", rect((0, 0), (0, 0), (0, 0), (1, 1)), [], [
-        skill_button("Reload", "R", (-228, 66), 96, SLATE, caption="RELOAD"),
+        # Reload and jump stand above the bottom 60 units: a tablet's banner spans nearly the whole width.
+        skill_button("Reload", "R", (-236, 112), 96, SLATE, caption="RELOAD"),
         skill_button("AddBullet", "+10", (-70, 538), 84, ORANGE, caption="AMMO", use_ads=True, log="add_bullet"),
     ])
     skills = [
@@ -206,9 +207,13 @@ def hint_hands():
              "rectTrans": ref(f"Hints/{name}"), "moveTime": 0.6, "totalShowTime": total, "isTimeScale": True}], [
             text_node("Glyph", "TAP", (0, 0), (64, 30), 18, "#1b2640", bold=True)], active=False)
     return node("Hints", stretch(), [], [
-        hand("AfterReload", (-228, 150), (-228, 120), BOTTOM_RIGHT, 3),
+        hand("AfterReload", (-236, 196), (-236, 166), BOTTOM_RIGHT, 3),
         hand("Idle", (190, 320), (260, 260), BOTTOM_LEFT, 5),
     ])
+
+
+def bobbing(n):
+    return ms.with_anim(n, ms.anim("UpDownAnimation", distance=6, timeDo=0.7))
 
 
 def tutorial():
@@ -217,12 +222,13 @@ def tutorial():
                  pivot=(0.5, 1)),
     ], active=False)
     return node("Tutorial", stretch(), [], [
-        node("Dim", stretch(), [img("#05081290")]),
+        # Beyond the safe area too: the dim covers the notch's margins.
+        node("Dim", rect((0, 0), (600, 600), (0, 0), (1, 1)), [img("#05081290")]),
         node("Hole", rect((0, 0), (0, -150), (0, 0), (1, 1), pivot=(0.5, 0)), [
             {"type": "TutorialHoleControllerVesmar", "color": "#00000000", "raycastTarget": True, "isActive": True}]),
-        shadowed("MoveHint", "Drag here to move", (190, 340), (420, 44), 30, "#ffffff", anchor=BOTTOM_LEFT),
-        shadowed("LookHint", "Drag here to look, tap FIRE to shoot", (-330, 360), (560, 44), 30, "#ffffff",
-                 anchor=BOTTOM_RIGHT),
+        bobbing(shadowed("MoveHint", "Drag here to move", (230, 340), (420, 44), 30, "#ffffff", anchor=BOTTOM_LEFT)),
+        bobbing(shadowed("LookHint", "Drag here to look, tap FIRE to shoot", (-330, 360), (560, 44), 30, "#ffffff",
+                         anchor=BOTTOM_RIGHT)),
         page,
     ], active=False)
 
@@ -282,15 +288,19 @@ def screen():
         "name": "GamePlayGUI", "active": False,
         "components": [
             gui,
-            {"type": "Canvas", "sortOrder": 0},
-            {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": ms.REFERENCE, "matchWidthOrHeight": 1},
+            *ms.canvas_components(0),
             {"type": "InputSystemControllerVesmar", "leftScreenInput": ref("MoveArea"),
              "rightScreenInput": ref("LookArea")},
             {"type": "DesktopInputVesmar", "mouseLookScale": 1},
         ],
         "children": children,
     }
-    return fix_refs(root)
+    # Everything a thumb or an eye needs stays clear of a notch; the arrows, the centre rings and
+    # the count-down belong to the whole view.
+    return ms.in_safe_area(fix_refs(root), lambda c: c["name"] not in WHOLE_VIEW)
+
+
+WHOLE_VIEW = {"Arrows", "Crosshair", "FakeReload", "SpecialHold", "CountDown"}
 
 
 def main():

@@ -31,14 +31,15 @@ class HeadlessWindow final : public IWindow {
       : size_(static_cast<float>(s.width > 0 ? s.width : 1280), static_cast<float>(s.height > 0 ? s.height : 720)),
         fullscreen_(s.fullscreen),
         vsync_(s.vsync),
-        targetFrameRate_(s.targetFrameRate) {}
+        targetFrameRate_(s.targetFrameRate),
+        safeInsets_(s.safeInsets) {}
 
   Vector2 Size() const override { return size_; }
   Vector2 DrawableSize() const override { return size_; }
   void SetTitle(std::string_view) override {}
   void SetFullscreen(bool fullscreen) override { fullscreen_ = fullscreen; }
   bool IsFullscreen() const override { return fullscreen_; }
-  Rect SafeArea() const override { return Rect{0.0f, 0.0f, size_.x, size_.y}; }
+  Rect SafeArea() const override { return SafeAreaWithin(size_, safeInsets_); }
   bool HasFocus() const override { return true; }
   bool IsMinimized() const override { return false; }
 
@@ -70,6 +71,7 @@ class HeadlessWindow final : public IWindow {
   bool fullscreen_;
   bool vsync_;
   int targetFrameRate_;
+  SafeInsets safeInsets_;
   bool captured_ = false;
   bool quit_ = false;
   std::string clipboard_;

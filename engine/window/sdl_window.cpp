@@ -43,7 +43,7 @@ Key KeyFromScancode(SDL_Scancode code) {
 class SdlWindow final : public IWindow {
  public:
   SdlWindow(SDL_Window* window, SDL_GLContext context, const WindowSettings& settings)
-      : window_(window), context_(context), fullscreenKeys_(settings.fullscreenKeys) {
+      : window_(window), context_(context), fullscreenKeys_(settings.fullscreenKeys), safeInsets_(settings.safeInsets) {
     SetVsync(settings.vsync);
     SetTargetFrameRate(settings.targetFrameRate);
     SetKeepScreenOn(true);
@@ -72,10 +72,7 @@ class SdlWindow final : public IWindow {
       Log::Warning(std::string("[Window] fullscreen switch failed: ") + SDL_GetError());
   }
   bool IsFullscreen() const override { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
-  Rect SafeArea() const override {
-    Vector2 s = Size();
-    return Rect{0.0f, 0.0f, s.x, s.y};
-  }
+  Rect SafeArea() const override { return SafeAreaWithin(Size(), safeInsets_); }
   bool HasFocus() const override { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0; }
   bool IsMinimized() const override { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0; }
 
@@ -262,6 +259,7 @@ class SdlWindow final : public IWindow {
   SDL_Window* window_;
   SDL_GLContext context_;
   bool fullscreenKeys_;
+  SafeInsets safeInsets_;
   bool vsync_ = false;
   int targetFrameRate_ = 60;
   Uint64 nextFrame_ = 0;

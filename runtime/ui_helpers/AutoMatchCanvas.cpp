@@ -7,8 +7,15 @@ float AutoMatchCanvas::MatchFor(Vector2 screen) const {
   return screen.x / screen.y > defaultWidth / defaultHeight ? 1.0f : 0.0f;
 }
 
-void AutoMatchCanvas::Awake() {
-  if (auto* scaler = GetComponent<CanvasScaler>()) scaler->matchWidthOrHeight = MatchFor(UiScreen::Size());
+void AutoMatchCanvas::Awake() { Apply(); }
+
+void AutoMatchCanvas::Update() {
+  if (UiScreen::Size() != matchedScreen) Apply();
+}
+
+void AutoMatchCanvas::Apply() {
+  matchedScreen = UiScreen::Size();
+  if (auto* scaler = GetComponent<CanvasScaler>()) scaler->matchWidthOrHeight = MatchFor(matchedScreen);
 }
 
 HIDEOUT_COMPONENT(AutoMatchCanvas) {

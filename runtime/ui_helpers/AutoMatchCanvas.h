@@ -8,6 +8,12 @@ class AutoMatchCanvas : public Component {
   float defaultHeight = 1280;
 
   void Awake() override;
+  // A resized window is matched again (desktop windows change shape while the game runs).
+  void Update() override;
   // The match value for a window of this size: 1 (height) when wider than the design, else 0.
   float MatchFor(Vector2 screen) const;
+
+ private:
+  void Apply();
+  Vector2 matchedScreen{0, 0};
 };

@@ -11,9 +11,11 @@ void UpdateCanvasSafeSize::Update() { Refresh(); }
 
 void UpdateCanvasSafeSize::Refresh() {
   ::Rect safe = UiScreen::SafeArea();
-  if (!Panel || safe == LastSafeArea) return;
+  const Vector2 screen = UiScreen::Size();
+  if (!Panel || (safe == LastSafeArea && screen == LastScreen)) return;
   LastSafeArea = safe;
-  float w = UiScreen::Width(), h = UiScreen::Height();
+  LastScreen = screen;
+  float w = screen.x, h = screen.y;
   Panel->SetAnchors({safe.x / w, safe.y / h}, {(safe.x + safe.width) / w, (safe.y + safe.height) / h});
 }
 

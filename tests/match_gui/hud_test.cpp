@@ -310,7 +310,7 @@ TEST_F(HudTest, TutorialFreezesAfterASecondAndResumesOnInput) {
 
 // The hole takes touches only outside itself, so the controls under it stay in reach.
 TEST_F(HudTest, TutorialHolePassesTouchesInsideIt) {
-  auto* hole = gui->transform->Find("Tutorial/Hole")->gameObject->GetComponent<TutorialHoleControllerVesmar>();
+  auto* hole = gui->transform->Find("SafeArea/Tutorial/Hole")->gameObject->GetComponent<TutorialHoleControllerVesmar>();
   ASSERT_NE(hole, nullptr);
   gui->gameObject->SetActive(true);
   gui->tutorialGroup->SetActive(true);

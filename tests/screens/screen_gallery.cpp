@@ -1,6 +1,8 @@
 // Draws every screen template in a window and saves one picture per screen, for looking at the
-// layouts (run under Xvfb): screen_gallery OUT_DIR [WIDTHxHEIGHT]
+// layouts (run under Xvfb): screen_gallery OUT_DIR [WIDTHxHEIGHT [SIDE_INSET]], SIDE_INSET being the
+// pixels a phone's notch keeps clear at the left and right edges.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -17,7 +19,7 @@
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: screen_gallery OUT_DIR [WIDTHxHEIGHT]\n");
+    std::fprintf(stderr, "usage: screen_gallery OUT_DIR [WIDTHxHEIGHT [SIDE_INSET]]\n");
     return 2;
   }
   WindowSettings settings;
@@ -25,6 +27,7 @@ int main(int argc, char** argv) {
   settings.vsync = false;
   settings.targetFrameRate = 0;
   if (argc > 2) std::sscanf(argv[2], "%dx%d", &settings.width, &settings.height);
+  if (argc > 3) settings.safeInsets.left = settings.safeInsets.right = std::strtof(argv[3], nullptr);
   auto window = CreateSdlWindow(settings);
   if (!window) return 1;
   auto renderer = CreateGlRenderer();

@@ -1,7 +1,10 @@
 // The authored screen templates themselves: each loads without a content error, opens and closes
-// through the controller, and lays out with every control inside the window and no two controls
-// on top of each other, at 16:9, 4:3 and 21:9.
+// through the controller, and lays out with every control inside the window's safe area and no two
+// controls on top of each other, at 16:9, 4:3, 21:9 and on a 19.5:9 phone with a notch; the
+// in-match screen keeps its thumbs' controls clear of each other and of the ad banner.
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -18,16 +21,29 @@ namespace {
 struct Size {
   const char* name;
   float width, height;
+  float notch = 0;  // window pixels kept clear at the left and right edges
+  Rect Safe() const { return {notch, 0, width - 2 * notch, height}; }
 };
-const Size kSizes[] = {{"16:9", 1280, 720}, {"4:3", 960, 720}, {"21:9", 1680, 720}, {"large 16:9", 1920, 1080}};
+const Size kSizes[] = {{"16:9", 1280, 720},         {"4:3", 960, 720},
+                       {"21:9", 1680, 720},         {"large 16:9", 1920, 1080},
+                       {"19.5:9 notch", 2340, 1080, 90}};
+
+// Lays the screens out at a window shape: the safe-area panels and canvas fitting follow on the frame.
+void ShowAt(const Size& size) {
+  UiScreen::SetSize(size.width, size.height);
+  UiScreen::SetSafeArea(size.Safe());
+  GetWorld().Step(1.0f / 60);
+  Canvas::ForceUpdateCanvases();
+}
 
 bool Overlap(const Rect& a, const Rect& b) {
   const float slack = 1;  // touching edges are fine
   return a.x + slack < b.x + b.width && b.x + slack < a.x + a.width && a.y + slack < b.y + b.height &&
          b.y + slack < a.y + a.height;
 }
-bool Inside(const Rect& r, const Size& s) {
-  return r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= s.width + 0.5f && r.y + r.height <= s.height + 0.5f;
+bool Inside(const Rect& r, const Rect& area) {
+  return r.x >= area.x - 0.5f && r.y >= area.y - 0.5f && r.x + r.width <= area.x + area.width + 0.5f &&
+         r.y + r.height <= area.y + area.height + 0.5f;
 }
 // Scrolled out of its view: wholly outside the rectangle of a RectMask2D above it (a pager's
 // other pages, the rows of a list below its fold).
@@ -95,8 +111,7 @@ TEST_F(ScreenTemplatesTest, EveryScreenLoadsOpensAndLaysOutCleanly) {
 
     for (const Size& size : kSizes) {
       SCOPED_TRACE(size.name);
-      UiScreen::SetSize(size.width, size.height);
-      Canvas::ForceUpdateCanvases();
+      ShowAt(size);
       std::vector<Button*> buttons;
       gui->gameObject->GetComponentsInChildren(buttons);
       std::erase_if(buttons, [](Button* b) { return ClippedAway(b); });
@@ -104,7 +119,7 @@ TEST_F(ScreenTemplatesTest, EveryScreenLoadsOpensAndLaysOutCleanly) {
       gui->gameObject->GetComponentsInChildren(texts);
       for (Button* b : buttons) {
         Rect r = b->Rect()->ScreenRect();
-        EXPECT_TRUE(Inside(r, size)) << b->gameObject->name << " " << Describe(r);
+        EXPECT_TRUE(Inside(r, size.Safe())) << b->gameObject->name << " " << Describe(r);
         // Thumb-friendly: at least 40 window pixels each way at the 720-pixel-high reference.
         EXPECT_GE(std::min(r.width, r.height) * 720 / size.height, 40) << b->gameObject->name;
       }
@@ -117,7 +132,7 @@ TEST_F(ScreenTemplatesTest, EveryScreenLoadsOpensAndLaysOutCleanly) {
       for (Text* t : texts) {
         Rect r = t->Rect()->ScreenRect();
         if (!t->text.empty() && !ClippedAway(t)) {
-          EXPECT_TRUE(Inside(r, size)) << t->gameObject->name << " " << Describe(r);
+          EXPECT_TRUE(Inside(r, size.Safe())) << t->gameObject->name << " " << Describe(r);
         }
       }
     }
@@ -149,5 +164,59 @@ TEST_F(ScreenTemplatesTest, TheRoleRevealClosesItselfOnceEvenWhenChosenAgain) {
   EXPECT_TRUE(gui->isOpenning);
   for (int i = 0; i < 5; ++i) GetWorld().Step(1.0f / 60);
   EXPECT_FALSE(gui->isOpenning);  // 2 s after the first opening
+}
+}  // namespace
+
+namespace {
+Transform* Named(Transform* t, const std::string& name) {
+  if (t->gameObject->name == name) return t;
+  for (Transform* c : t->Children())
+    if (Transform* found = Named(c, name)) return found;
+  return nullptr;
+}
+
+// The in-match screen in a fight and while seekers are placed on a sandbox map: every control under
+// a thumb (buttons, jump, fire, the joystick's pad) inside the safe area, none on another, none
+// under the ad banner (as wide as the network makes it on that shape).
+TEST_F(ScreenTemplatesTest, InMatchControlsStayInTheSafeAreaClearOfEachOtherAndOfTheBanner) {
+  GameObject* hud = GetWorld().Instantiate(Prefab{"GUI/GamePlayGUI"});
+  GameObject* banner = GetWorld().Instantiate(Prefab{"GUI/HouseBanner"});
+  ASSERT_NE(hud, nullptr);
+  ASSERT_NE(banner, nullptr);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  hud->SetActive(true);
+  banner->SetActive(true);
+  Transform* sandbox = Named(hud->transform, "Sandbox");
+  ASSERT_NE(sandbox, nullptr);
+  auto* strip = banner->transform->Find("Strip")->gameObject->GetComponent<RectTransform>();
+  for (bool placing : {false, true}) {
+    SCOPED_TRACE(placing ? "sandbox placing" : "fight");
+    sandbox->gameObject->SetActive(placing);
+    for (const char* skill : {"Scan", "Invisible", "Speed"}) Named(hud->transform, skill)->gameObject->SetActive(!placing);
+    for (const Size& size : kSizes) {
+      SCOPED_TRACE(size.name);
+      strip->SetWidth(std::max(size.width, size.height) / std::min(size.width, size.height) < 1.5f ? 800 : 350);
+      ShowAt(size);
+      std::vector<std::pair<std::string, Rect>> controls;
+      std::vector<Button*> buttons;
+      hud->GetComponentsInChildren(buttons);
+      for (Button* b : buttons) controls.emplace_back(b->gameObject->name, b->Rect()->ScreenRect());
+      for (const char* name : {"Jump", "Fire", "Pad"}) {
+        Transform* t = Named(hud->transform, name);
+        ASSERT_NE(t, nullptr) << name;
+        controls.emplace_back(name, t->gameObject->GetComponent<RectTransform>()->ScreenRect());
+      }
+      ASSERT_GE(controls.size(), placing ? 10u : 9u);
+      const Rect ad = strip->ScreenRect();
+      for (size_t i = 0; i < controls.size(); ++i) {
+        const auto& [name, r] = controls[i];
+        EXPECT_TRUE(Inside(r, size.Safe())) << name << " " << Describe(r);
+        EXPECT_FALSE(Overlap(r, ad)) << name << " " << Describe(r) << " under the banner " << Describe(ad);
+        for (size_t j = i + 1; j < controls.size(); ++j)
+          EXPECT_FALSE(Overlap(r, controls[j].second))
+              << name << " " << Describe(r) << " and " << controls[j].first << " " << Describe(controls[j].second);
+      }
+    }
+  }
 }
 }  // namespace

@@ -4,8 +4,8 @@ texts and the picture from Data/HouseAds.json and listens to the buttons named h
 
 Only engine widgets are used (no screen class, no game helper): the network draws them itself.
 """
-from .ui import (BLUE, GOLD, GREEN, INSET, MUTED, PANEL, PANEL_EDGE, RED, REFERENCE, TEXT, TITLE,
-                 button, darker, img, label, node, panel, rect, stretch, text_node)
+from .ui import (BLUE, GOLD, GREEN, INSET, MUTED, PANEL, PANEL_EDGE, RED, TEXT, TITLE,
+                 button, canvas_components, darker, img, label, node, panel, rect, stretch, text_node)
 
 CARD = (940, 560)
 AD_SORT = 500       # over every screen
@@ -13,8 +13,7 @@ BANNER_SORT = 400   # over every screen, under a full-screen ad
 
 
 def canvas(view, sort):
-    return [view, {"type": "Canvas", "sortOrder": sort},
-            {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": REFERENCE, "matchWidthOrHeight": 1}]
+    return [view] + canvas_components(sort)
 
 
 def pill(name, text, pos, size, colour, text_colour="#1b2640", font=20, anchor=(0.5, 0.5), pivot=(0.5, 0.5)):

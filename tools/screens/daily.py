@@ -42,6 +42,8 @@ def daily_reward():
         ]))
     body = [node("Cells", rect((0, -30), (820, 372)), [], cells),
             button("ClaimButton", "CLAIM", (0, -238), (300, 80), GREEN, 36)]
+    with_anim(body[-1]["children"][0], anim("NotificationAnim", autoPlay=True, TimeMove=0.4, MoveDistance=6,
+                                            OriginalScale=[1.1, 0.9, 1], TargetScale=[1, 1, 1]))
     fields = {"dailyItems": refs(*refs_), "closeButtons": refs("Content/Panel/CloseButton"),
               "claimButton": {"ref": "Content/Panel/ClaimButton"}}
     return popup("DailyRewardGUIVesmar", "DAILY REWARDS", (880, 620), body, fields, sort=25, close=False,
@@ -51,6 +53,9 @@ def daily_reward():
 def quest_row(premium):
     face = "#2c2547" if premium else INSET
     edge = GOLD if premium else PANEL_EDGE
+    claim = button("ClaimButton", "CLAIM", (300, 0), (140, 48), GREEN, 26)
+    # The button shows only while the quest waits to be claimed; its label swings to be noticed.
+    with_anim(claim["children"][0], anim("ClockWiseAnimation", autoPlay=True, angle=6, timeDo=0.4))
     kids = [
         text_node("TitleText", "Quest", (-200, 12), (330, 30), 24, TITLE if premium else TEXT, "MiddleLeft", True),
         fill("Progress", (-264, -16), (200, 14), 0.4, ORANGE if premium else GREEN),
@@ -58,7 +63,7 @@ def quest_row(premium):
         icon("CoinIcon", (64, 0), (34, 34), GOLD, "$", 20),
         text_node("ValueText", "100", (128, 0), (80, 34), 26, GOLD, "MiddleLeft", True),
         button("GoButton", "GO", (300, 0), (140, 48), BLUE, 26),
-        button("ClaimButton", "CLAIM", (300, 0), (140, 48), GREEN, 26),
+        claim,
         node("ClaimedGroup", rect((300, 0), (140, 48)), [img(SLATE, "Panel")], [
             text_node("Label", "CLAIMED", (0, 0), (130, 40), 22, "#c9f5d8", bold=True)], active=False),
     ]

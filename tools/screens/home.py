@@ -10,6 +10,7 @@ def home():
              ("Rate", "RATE", GOLD, "RateGUI")]
     left_col = [button(n + "Button", t, (28, 120 - 110 * i), (170, 90), c, 28, anchor=(0, 0.5), pivot=(0, 0.5))
                 for i, (n, t, c, _) in enumerate(side)]
+    with_anim(left_col[0]["children"][0], anim("ShakeAnim", originalRotate=[0, 0, 8], endRotate=[0, 0, -8], delay=2))
     right_col = [button(n + "Button", t, (-28, 120 - 110 * i), (170, 90), c, 28, anchor=(1, 0.5), pivot=(1, 0.5),
                         text_colour="#1b2640" if c == GOLD else "#ffffff")
                  for i, (n, t, c, _) in enumerate(right)]
@@ -32,7 +33,8 @@ def home():
         text_node("MapName", "Loading maps...", (-36, 42), (340, 50), 38, TEXT, "MiddleCenter", True),
         button("NextMapButton", ">", (-20, 42), (72, 60), SLATE, 36, anchor=(1, 0.5), pivot=(1, 0.5)),
         button("PlayButton", "PLAY", (0, -44), (340, 92), GREEN, 44),
-    ], pos=(0, 76), anchor=(0.5, 0))  # above the ad banner's 60 units
+    ], pos=(0, 76), anchor=(0.5, 0))
+    with_anim(mapcard["children"][-1]["children"][0], anim("ScaleAnim", scale=0.9))  # above the ad banner's 60 units
     mapcard["components"][0].update({"pivot": [0.5, 0]})
     fields = {
         "mapNameText": {"ref": "MapCard/MapName"},

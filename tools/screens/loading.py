@@ -16,10 +16,7 @@ def loading():
     for n in names:
         n["active"] = False
     join = node("JoinList", rect((0, 10), (600, 450)), [], [user] + names)
-    main = node("Main", stretch(), [
-        {"type": "Canvas", "sortOrder": 100},
-        {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": REFERENCE, "matchWidthOrHeight": 1},
-    ], [
+    main = node("Main", stretch(), canvas_components(100), [
         node("Background", stretch(), [img("#0d1424", raycast=True)]),
         text_node("Title", "HIDEOUT", (0, -40), (700, 90), 80, TITLE, "MiddleCenter", True, (0.5, 1), (0.5, 1), True),
         join,

@@ -4,7 +4,7 @@ from .ui import *  # noqa: F401,F403 (palette and building blocks)
 
 def reward():
     body = [
-        icon("RewardIcon", (0, 70), (150, 150), GOLD, "$", 64),
+        with_anim(icon("RewardIcon", (0, 70), (150, 150), GOLD, "$", 64), anim("JumpAndShakeAnim", autoPlay=True)),
         text_node("RewardText", "+100", (0, -34), (400, 54), 44, GOLD, bold=True),
         button("GetItButton", "x2 REWARD", (-130, -120), (230, 78), PURPLE, 28),
         button("ClaimButton", "CLAIM", (130, -120), (230, 78), GREEN, 30),
@@ -22,7 +22,7 @@ def win():
             text_node("Text", t, (0, 0), (90, 50), 28, "#ffffff", bold=True)]) for i, (t, c) in enumerate(segs)
     ] + [node("Arrow", rect((0, 44), (22, 26)), [img(TITLE)])])
     body = [
-        icon("CoinIcon", (-110, 124), (72, 72), GOLD, "$", 38),
+        with_anim(icon("CoinIcon", (-110, 124), (72, 72), GOLD, "$", 38), anim("BouncingAnim", delayTimePerLoop=1.5)),
         text_node("CoinText", "+100", (40, 124), (200, 60), 48, GOLD, "MiddleLeft", True),
         multiplier,
         button("CollectMultipleCoinButton", "COLLECT  x2", (0, -72), (340, 90), GREEN, 34),
@@ -41,7 +41,8 @@ def lose():
                 node("Progress", stretch(), [img(GREEN, "Circle", imageType="Filled", fillMethod="Radial360",
                                                  fillOrigin=2, fillAmount=0.7)]),
                 node("Hole", rect((0, 0), (100, 100)), [img(PANEL, "Circle")]),
-                text_node("CountDownTime", "5", (0, 0), (90, 80), 52, TEXT, bold=True),
+                with_anim(text_node("CountDownTime", "5", (0, 0), (90, 80), 52, TEXT, bold=True),
+                          anim("ScaleAnim", scale=0.85, time=0.5, time2=0.5)),
             ]),
             button("ReviveButton", "REVIVE (VIDEO)", (0, -62), (320, 84), GREEN, 30),
             button("NoThanksButton", "No, thanks", (0, -128), (200, 40), SLATE, 20),

@@ -2,10 +2,20 @@
 from .ui import *  # noqa: F401,F403 (palette and building blocks)
 
 
+def scrolling_bands(height, period):
+    """Faint bands sliding down without a seam: a second copy sits above the rectangle, which
+    BGLoop moves down by its own height and starts again."""
+    bands = [node(f"Band{i}", rect((0, i * period), (0, period / 2), (0, 0), (1, 0), pivot=(0.5, 0)),
+                  [img("#ffffff10")]) for i in range(2 * height // period + 1)]
+    return node("Bands", rect((0, 0), (0, height), (0, 0), (1, 0), pivot=(0.5, 0)),
+                [anim("BGLoop", timeMove=4)], bands)
+
+
 def show_role():
     card = node("Content", rect((0, 0), (760, 300)), [], [
-        panel("Effect", (760, 220), []),
-        text_node("RoleName", "YOU ARE A HIDER", (0, 40), (740, 90), 64, "#5bcdff", bold=True, shadow=True),
+        with_anim(panel("Effect", (760, 220), [scrolling_bands(220, 44)]), {"type": "RectMask2D"}),
+        with_anim(text_node("RoleName", "YOU ARE A HIDER", (0, 40), (740, 90), 64, "#5bcdff", bold=True, shadow=True),
+                  anim("UpDownAnimation", distance=6, timeDo=0.8)),
         text_node("Description", "Run, hide and fight back!", (0, -40), (740, 50), 32, TEXT),
     ])
     return screen("PlaceholderRoleGUI", [card], 35,

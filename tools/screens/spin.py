@@ -23,7 +23,10 @@ def wheel():
                                                                   {"type": "Outline", "effectColor": "#ffffff",
                                                                    "effectDistance": [2, -2]}])
     pointer["rotation"] = [0, 0, 45]
-    return node("Wheel", rect((-200, -36), (WHEEL, WHEEL)), [
+    # A turning glow behind the wheel.
+    rays = node("Rays", rect((-200, -36), (WHEEL * 0.84, WHEEL * 0.84)), [
+        img("#ffd54a50", "Panel"), anim("RotateAnim", targetRotate=[0, 0, 360], time=8)])
+    return rays, node("Wheel", rect((-200, -36), (WHEEL, WHEEL)), [
         img(GOLD, "Circle"),
         {"type": "LuckySpinAnimVesmar", "Spinner": {"ref": "Content/Panel/Wheel/Spinner"}}], [
         spinner,
@@ -115,7 +118,7 @@ def lucky_spin():
         "prizeButton": {"ref": "Content/Panel/PrizeButton"},
         "keyText": {"ref": "Content/Panel/PrizeButton/KeyText"},
     }
-    return popup("LuckySpinGUIVesmar", "LUCKY SPIN", (900, 640), [wheel()] + right, fields, sort=20, close=False,
+    return popup("LuckySpinGUIVesmar", "LUCKY SPIN", (900, 640), list(wheel()) + right, fields, sort=20, close=False,
                  extra_close=True)
 
 
@@ -153,7 +156,10 @@ def prize():
             text_node("Text", "+2000", (0, -44), (150, 36), 30, GOLD, bold=True)], active=False),
     ])
     # The light behind the boxes that pulses when a round of three is opened.
-    glow = node("GlowLight", rect((-110, -6), (572, 416)), [img("#ffd54a", "Panel")], active=False)
+    glow = node("GlowLight", rect((-110, -6), (572, 416)), [
+        img("#ffd54a", "Panel"),
+        anim("FadingSpriteRenderer", isAutoPlay=True, loop=-1, timeDo=0.8, timeDo2=0.8, fadeFull=1, fade=0.45)],
+        active=False)
     body = [glow, node("Boxes", rect((-110, -10), (540, 400)), [], boxes), best] + keys + [
         text_node("Hint", "Open a box with a key", (-250, -240), (300, 26), 20, MUTED),
         button("MoreKeyButton", "+3 KEYS (VIDEO)", (90, -272), (260, 64), PURPLE, 24, active=False),

@@ -28,6 +28,8 @@ GOLD = "#ffc83d"
 SLATE = "#4a5a7e"
 
 REFERENCE = [1280, 720]
+NARROWEST = [900, 720]  # the narrowest window the layouts fit by height (a 900-unit centre column)
+SAFE_AREA = "SafeArea"  # the child that covers the window's safe area (clear of a phone's notch)
 
 
 def sprite(name):
@@ -150,6 +152,58 @@ def popup(screen_type, title, size, body, extra_fields=None, sort=10, close=True
     return screen(screen_type, [content], sort, extra_fields, slide, dim, close)
 
 
+def canvas_components(sort):
+    """A canvas on the 1280x720 reference, fitted by height on every window down to 5:4 (4:3 and
+    wider only gain side space) and by width on narrower ones, so nothing is cut at the sides."""
+    return [{"type": "Canvas", "sortOrder": sort},
+            {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": REFERENCE, "matchWidthOrHeight": 1},
+            {"type": "AutoMatchCanvas", "defaultWidth": NARROWEST[0], "defaultHeight": NARROWEST[1]}]
+
+
+def _anchors(child):
+    for c in child.get("components", []):
+        if c.get("type") == "RectTransform":
+            return c["anchorMin"], c["anchorMax"]
+    return None
+
+
+def edge_anchored(child):
+    """Held to an edge or a corner of the window (not centred, not covering it all)."""
+    a = _anchors(child)
+    return bool(a) and not (a[0] == a[1] == [0.5, 0.5]) and not (a[0] == [0, 0] and a[1] == [1, 1])
+
+
+def _reroot(tree, moved):
+    for c in tree.get("components", []):
+        for k, v in list(c.items()):
+            if isinstance(v, dict) and isinstance(v.get("ref"), str):
+                if v["ref"].split("/")[0] in moved:
+                    c[k] = {"ref": SAFE_AREA + "/" + v["ref"]}
+            elif isinstance(v, list):
+                c[k] = [{"ref": SAFE_AREA + "/" + x["ref"]}
+                        if isinstance(x, dict) and isinstance(x.get("ref"), str) and x["ref"].split("/")[0] in moved
+                        else x for x in v]
+    for child in tree.get("children", []):
+        _reroot(child, moved)
+
+
+def in_safe_area(root, which=edge_anchored):
+    """Moves the root's children chosen by `which` into a SafeArea child kept on the window's safe
+    area (UpdateCanvasSafeSize), in their drawing order, and points the refs (paths from the root)
+    at their new place."""
+    kids = root.get("children", [])
+    moved = [c for c in kids if which(c)]
+    if not moved:
+        return root
+    names = {c["name"] for c in moved}
+    _reroot(root, names)
+    first = kids.index(moved[0])
+    rest = [c for c in kids if c["name"] not in names]
+    rest.insert(first, node(SAFE_AREA, stretch(), [{"type": "UpdateCanvasSafeSize"}], moved))
+    root["children"] = rest
+    return root
+
+
 def screen(screen_type, children, sort, extra_fields=None, slide="Down", dim=True, close=True):
     gui = {"type": screen_type}
     if slide:
@@ -157,10 +211,7 @@ def screen(screen_type, children, sort, extra_fields=None, slide="Down", dim=Tru
     if close:
         gui["closeButton"] = {"ref": "Content/Panel/CloseButton"}
     gui.update(extra_fields or {})
-    components = [gui,
-                  {"type": "Canvas", "sortOrder": sort},
-                  {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": REFERENCE,
-                   "matchWidthOrHeight": 1}]
+    components = [gui] + canvas_components(sort)
     if slide:
         components.append({"type": "SlideAnim", "rootMotion": {"ref": "Content"}, "openDirection": DIRS[slide],
                            "closeDirection": DIRS[slide], "openEase": "OutBack", "closeEase": "InBack",
@@ -169,10 +220,21 @@ def screen(screen_type, children, sort, extra_fields=None, slide="Down", dim=Tru
     if dim:
         kids.append(node("Dim", stretch(), [img(DIM, raycast=True)]))
     kids += children
-    return {"components": components, "children": kids}
+    return in_safe_area({"components": components, "children": kids})
 
 
 DIRS = {"Left": 0, "Right": 1, "Up": 2, "Down": 3}
+
+
+def anim(kind, **fields):
+    """One of the looping interface motions (ScaleAnim, ShakeAnim, BouncingAnim, ...) with its
+    authored values; they start by themselves and keep moving while the game is paused."""
+    return dict({"type": kind}, **fields)
+
+
+def with_anim(tree, *components):
+    tree["components"] += list(components)
+    return tree
 
 
 def refs(*paths):
