@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
   frames(60 * 5);
   if (!store) return 1;
   store->SetCoin(1250);
-  bool ok = Press(GUINamesVesmar::Home, "ShopButton");
+  bool ok = Press(GUINamesVesmar::Home, "SafeArea/ShopButton");
   frames(60);
   ok &= shot("shop_skins");
   ok &= Press(GUINamesVesmar::Shop, "Content/Panel/HatsTab");

@@ -170,7 +170,7 @@ TEST_F(ShopFlow, SkinAndHatShopTriesBuysUnlocksAndRestores) {
   const std::string startHat = store->SelectedEquipmentID(InventoryTypeVesmar::Hat);
   store->SetCoin(100);
 
-  Press(GUINamesVesmar::Home, "ShopButton");
+  Press(GUINamesVesmar::Home, "SafeArea/ShopButton");
   ASSERT_TRUE(IsOpen(GUINamesVesmar::Shop));
   auto* shop = dynamic_cast<ShopGUIVesmar*>(Screen(GUINamesVesmar::Shop));
   ASSERT_NE(shop, nullptr);
@@ -292,7 +292,7 @@ TEST_F(ShopFlow, SkinAndHatShopTriesBuysUnlocksAndRestores) {
   Press(GUINamesVesmar::Shop, kPanel + "BackButton");
   ASSERT_TRUE(Until([] { return IsOpen(GUINamesVesmar::Home) && !Screen(GUINamesVesmar::Shop)->gameObject->ActiveSelf(); }, 2));
   EXPECT_EQ(store->SelectedEquipmentID(InventoryTypeVesmar::Hat), "Cowboy");
-  Press(GUINamesVesmar::Home, "ShopButton");
+  Press(GUINamesVesmar::Home, "SafeArea/ShopButton");
   EXPECT_TRUE(PreviewWears(shop, cowboyHat)) << "the next opening shows the equipped hat again";
 
   // The next match's Hider wears them.
@@ -341,7 +341,7 @@ TEST_F(ShopWithAds, AWatchedVideoCountsOneAndAVideoLeftEarlyNone) {
       videoSkin = int(i);
   ASSERT_GE(videoSkin, 0);
   ShopDataVesmar* skin = skins->datas[size_t(videoSkin)];
-  Press(GUINamesVesmar::Home, "ShopButton");
+  Press(GUINamesVesmar::Home, "SafeArea/ShopButton");
   Press(GUINamesVesmar::Shop, SkinCell(videoSkin));
   ASSERT_TRUE(Until([] { return AdNetwork().IsLoaded(AdFormat::Rewarded); }, 5));
 
@@ -370,7 +370,7 @@ TEST_F(ShopFlow, WeaponShopShowsStatsBuysAndEquipsForTheNextMatch) {
   ListWeaponDataVesmar* weapons = store->GetListWeaponData();
   ASSERT_TRUE(weapons && weapons->listWeapon.size() > 4);
   store->SetCoin(50);
-  Press(GUINamesVesmar::Home, "ShopButton");
+  Press(GUINamesVesmar::Home, "SafeArea/ShopButton");
   Press(GUINamesVesmar::Shop, kPanel + "WeaponShopButton");
   ASSERT_TRUE(IsOpen(GUINamesVesmar::WeaponShop));
   EXPECT_FALSE(IsOpen(GUINamesVesmar::Shop));
@@ -449,7 +449,7 @@ TEST_F(ShopFlow, WeaponShopShowsStatsBuysAndEquipsForTheNextMatch) {
 
 TEST_F(ShopFlow, PreviewPassRunsOnlyWhileTheShopIsOpen) {
   auto renderer = CreateNullRenderer();
-  Press(GUINamesVesmar::Home, "ShopButton");
+  Press(GUINamesVesmar::Home, "SafeArea/ShopButton");
   auto* shop = dynamic_cast<ShopGUIVesmar*>(Screen(GUINamesVesmar::Shop));
   ASSERT_TRUE(shop && shop->PreviewCamera() && shop->modelObject);
   TextureCamera* camera = shop->PreviewCamera();

@@ -24,8 +24,10 @@ def wheel():
                                                                    "effectDistance": [2, -2]}])
     pointer["rotation"] = [0, 0, 45]
     # A turning glow behind the wheel.
+    second = node("Turned", stretch(), [img("#ffd54a50", "Panel")])
+    second["rotation"] = [0, 0, 45]
     rays = node("Rays", rect((-200, -36), (WHEEL * 0.84, WHEEL * 0.84)), [
-        img("#ffd54a50", "Panel"), anim("RotateAnim", targetRotate=[0, 0, 360], time=8)])
+        img("#ffd54a50", "Panel"), anim("RotateAnim", targetRotate=[0, 0, 360], time=8)], [second])
     return rays, node("Wheel", rect((-200, -36), (WHEEL, WHEEL)), [
         img(GOLD, "Circle"),
         {"type": "LuckySpinAnimVesmar", "Spinner": {"ref": "Content/Panel/Wheel/Spinner"}}], [
