@@ -22,7 +22,7 @@ class Application {
   static Rect SafeArea();
   static void SetKeepScreenOn(bool on);
   static bool KeepScreenOn();
-  // Opens an http, https or mailto link in the browser (no shell); false when refused.
+  // Opens an http or https link in the browser (the desktop opener, no shell); false when refused.
   static bool OpenURL(std::string_view url);
   // Captures the pointer for look controls (desktop); see IWindow::SetPointerCaptured.
   static void SetPointerCaptured(bool captured);

@@ -2,6 +2,7 @@
 // The application window: an OpenGL surface, its events turned into InputState, buffer swaps
 // paced to a target frame rate, and the desktop services that go with it (fullscreen, safe area,
 // screen saver, web links, clipboard, pointer capture).
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,7 +66,7 @@ class IWindow {
 
   // Keeps the display from blanking or locking while the game runs.
   virtual void SetKeepScreenOn(bool on) = 0;
-  // Opens an http, https or mailto link in the user's browser (no shell involved); false when
+  // Opens an http or https link in the user's browser (OpenUrlWithDesktopOpener); false when
   // the link is refused or cannot be opened.
   virtual bool OpenURL(std::string_view url) = 0;
   virtual std::string ClipboardText() const = 0;
@@ -84,8 +85,15 @@ class IWindow {
 std::unique_ptr<IWindow> CreateSdlWindow(const WindowSettings& settings = {});
 // No display: a fixed size, no events (input comes from a script), SwapBuffers returns at once
 // (headless frames run as fast as they can; the target frame rate is only kept), links are
-// refused, the clipboard lives in memory.
+// handed to the desktop's opener, the clipboard lives in memory.
 std::unique_ptr<IWindow> CreateHeadlessWindow(const WindowSettings& settings = {});
 
-// Whether a link may be opened: http, https or mailto, with no spaces or control characters.
+// Longest link opened or stored.
+constexpr size_t MAX_URL_LENGTH = 2048;
+// Whether a link may be opened: http or https, at most MAX_URL_LENGTH bytes, with no spaces or
+// control characters.
 bool IsOpenableUrl(std::string_view url);
+// Starts the desktop's opener (xdg-open, looked up on PATH) with the link as its one argument,
+// through posix_spawn (never a shell); false, with one log line, when the link is refused or the
+// opener cannot start.
+bool OpenUrlWithDesktopOpener(std::string_view url);

@@ -13,6 +13,7 @@
 #include "platform/preferences.h"
 #include "services/AdManager.h"
 #include "services/AnalyticsEvent.h"
+#include "services/StaticClass.h"
 
 namespace {
 std::string Trim(const std::string& text) {
@@ -151,7 +152,7 @@ Sequence RemoteConfigManager::StartUp() {
   if (success) Analytics().ActivateRemote();
   UpdateFromService();
   const std::string link = WithoutCarriageReturns(GetRemoteString(adsKey + "_more_game_link"));
-  if (!link.empty()) Preferences().SetString("MoreGame", link);
+  if (!link.empty()) StaticClass::SetMoreGameLink(link);
   fetchComplete = true;
   OnFetchComplete();
 }

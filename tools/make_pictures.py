@@ -662,6 +662,9 @@ def ui_sprites(root):
     c = Canvas(64, 64)
     coin(c, 32, 32, 28)
     c.save(os.path.join(root, "UI", "Coin.png"))
+    c = Canvas(96, 96)  # white, tinted by the rating prompt (empty / filled)
+    c.fill(star(48, 51, 45, 19), WHITE)
+    c.save(os.path.join(root, "UI", "Star.png"))
     c = Canvas(64, 64)
     key = union(cut(circle(20, 32, 14), circle(20, 32, 6)), rbox(40, 32, 20, 4.5, 2), rbox(54, 40, 3.5, 6, 1.5),
                 rbox(46, 39, 3, 5, 1.5))

@@ -30,6 +30,10 @@
 #include "progression/data/WeaponDataVesmar.h"
 #include "screens/framework/GUIController.h"
 #include "screens/framework/GUINamesVesmar.h"
+#include "screens/select/NextBotGUIVesmar.h"
+#include "screens/select/SelectTeamGUIVesmar.h"
+#include "screens/select/SelectTeamItemControllerVesmar.h"
+#include "screens/settings/SettingGUIVesmar.h"
 #include "services/AdManager.h"
 
 namespace {
@@ -89,6 +93,8 @@ void Autopilot::Reset() {
   placeTimer = leaveTimer = leaveWaited = 0;
   matchSeconds = 0;
   scanned = false;
+  pausedOnce = false;
+  pauseWaited = 0;
 }
 
 void Autopilot::Release() {
@@ -297,9 +303,57 @@ bool Autopilot::AnswerPopups() {
   return false;
 }
 
+bool Autopilot::AnswerScreens(float dt) {
+  GUIController* screens = GUIController::Ins();
+  if (!screens) return false;
+  // A sandbox run that has won its fights leaves through the pause screen's HOME instead.
+  const bool leaving = wavesCleared >= settings.sandboxWaves;
+  if (auto* pause = screens->GetGUI<SettingGUIVesmar>(GUINamesVesmar::Setting); pause && pause->IsPause() && !leaving) {
+    Release();
+    pauseWaited += dt;
+    if (pauseWaited >= settings.pauseSeconds && pause->returnButton && !pause->isAnimating) {
+      pause->returnButton->Press();
+      ++pauses;
+    }
+    return true;
+  }
+  if (auto* team = screens->GetGUI<SelectTeamGUIVesmar>(GUINamesVesmar::SelectTeam); team && team->isOpenning) {
+    Release();
+    const TeamNextBot wanted = settings.seekerRole ? TeamNextBot::Seeker : TeamNextBot::Hider;
+    // A person sees whether a video is ready and does not press in vain.
+    const bool videoReady = !AdManager::Ins() || AdManager::Ins()->IsRewardVideoAvailable();
+    if (team->isAnimating || team->VideoPending() || !videoReady) return true;
+    for (SelectTeamItemControllerVesmar* card : team->items)
+      if (card && card->team == wanted && card->button) {
+        card->button->Press();
+        break;
+      }
+    return true;
+  }
+  if (auto* offer = screens->GetGUI<NextBotGUIVesmar>(GUINamesVesmar::NextBot); offer && offer->isOpenning) {
+    if (offer->noThanksButton && offer->noThanksButtonParent && offer->noThanksButtonParent->LocalScale().x >= 0.999f)
+      offer->noThanksButton->Press();
+    return true;
+  }
+  return false;
+}
+
+bool Autopilot::MaybePause() {
+  if (pausedOnce || settings.pauseAtSeconds <= 0 || matchSeconds < settings.pauseAtSeconds) return false;
+  GUIController* screens = GUIController::Ins();
+  auto* hud = screens ? screens->GetGUI<GamePlayGUIVesmar>(GUINamesVesmar::GamePlay) : nullptr;
+  if (!hud || !hud->pauseButton || !hud->CanPause()) return false;
+  pausedOnce = true;
+  pauseWaited = 0;
+  Release();
+  hud->pauseButton->Press();
+  return true;
+}
+
 void Autopilot::Tick(float dt) {
   if (WatchAd()) return;
   if (AnswerPopups()) return;
+  if (AnswerScreens(dt)) return;
   GamePlayControllerVesmar* controller = Controller();
   PlayerVesmar* player = controller ? controller->CurrentPlayer() : nullptr;
   GameCharactersControllerVesmar* roster = controller ? controller->CharactersController() : nullptr;
@@ -331,6 +385,7 @@ void Autopilot::Tick(float dt) {
   Plan plan = hider ? PlanHider(*player, pos) : PlanSeeker(*player, pos);
   goal = plan.goal;
   matchSeconds += dt;
+  if (MaybePause()) return;
   UseSkills(*player, pos, hider);
 
   // Stuck against something: jump and take a short sideways detour.

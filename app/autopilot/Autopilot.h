@@ -31,6 +31,9 @@ struct AutopilotSettings {
   int videosPerSkill = 1;          // skill videos watched per skill and match, as a player would
   int sandboxSeekersPerWave = 2;   // seekers placed before each sandbox fight
   int sandboxWaves = 3;            // sandbox fights won before leaving through the pause screen
+  bool seekerRole = false;         // on the team screen, a Seeker card (else a Hider card)
+  float pauseAtSeconds = 8;        // of play: the pause button once per match (<= 0: never)
+  float pauseSeconds = 1;          // real seconds on the pause screen before RESUME
 };
 
 class Autopilot {
@@ -62,6 +65,9 @@ class Autopilot {
   bool Firing() const { return fireHeld; }
   // Sandbox fights won in this match.
   int SandboxWavesCleared() const { return wavesCleared; }
+  // Times the autopilot paused a match and resumed it.
+  int Pauses() const { return pauses; }
+  void SetSeekerRole(bool seeker) { settings.seekerRole = seeker; }
 
   // Signed yaw in degrees that turns `forward` onto `direction` (both read on x and z): positive
   // turns toward +x, the way a positive look drag turns the player.
@@ -81,6 +87,11 @@ class Autopilot {
   void SetFire(bool down);
   // An in-match popup is open: it is answered (declined) and this frame does nothing else.
   bool AnswerPopups();
+  // The screens around a match: the team screen (a card of the wanted team once a video is
+  // ready), the bonus-match offer (declined) and the pause screen (RESUME after a while).
+  bool AnswerScreens(float dt);
+  // Presses the pause button once per match, after settings.pauseAtSeconds of play.
+  bool MaybePause();
   // Sandbox placing phase: aims round the player, places seekers and starts the fight, or leaves
   // through the pause screen once enough fights are won.
   void TickSandbox(PlayerVesmar& player, const Vector3& pos, float dt);
@@ -119,6 +130,9 @@ class Autopilot {
   uint64_t killAllSub = 0;
   VideoUses videos;
   float matchSeconds = 0;  // of play since the last Reset
+  bool pausedOnce = false;
+  float pauseWaited = 0;
+  int pauses = 0;
   bool scanned = false;
   bool adReleased = false;
 };

@@ -143,6 +143,7 @@ MatchRecord HeadlessMatchRunner::PlayOne(int mapPosition) {
   const AdsLogData adsBefore = AdManager::Ins() ? AdManager::Ins()->LogData : AdsLogData{};
   autopilot.Reset();
   autopilot.ResetVideoUses();
+  const int pausesBefore = autopilot.Pauses();
   Time::SetTimeScale(1);
 
   TeamNextBot playerTeam = seeker ? TeamNextBot::Seeker : TeamNextBot::Hider;
@@ -153,9 +154,19 @@ MatchRecord HeadlessMatchRunner::PlayOne(int mapPosition) {
         else ++record.kills;
       });
 
+  // A Seeker is chosen as a player does: the map loads into the team screen, where the autopilot
+  // picks a Seeker card and watches its video.
+  autopilot.SetSeekerRole(seeker);
+  controller->chooseRoleOnLoad = seeker;
   controller->LoadLevel(map, false, false);
-  bool ready = WaitFor([controller] { return HiderSetUpDone(*controller); }, settings.setupSecondsLimit);
-  if (ready && seeker) TakeSeekerRole(*controller);
+  bool ready = WaitFor([controller] { return TeamScreenOpen() || HiderSetUpDone(*controller); },
+                       settings.setupSecondsLimit);
+  if (ready && seeker && !TeamScreenOpen()) {
+    TakeSeekerRole(*controller);  // the first match of a save is the Hider tutorial: no team screen
+  } else if (ready && seeker && !WaitFor([] { return !TeamScreenOpen(); }, TEAM_SCREEN_SECONDS)) {
+    Log::Warning("[Headless] no video for a Seeker card (ads off?); taking the Seeker role as the card gives it");
+    TakeSeekerRole(*controller);
+  }
   if (ready) {
     // The role reveal closes itself and starts play; without that screen the runner starts it.
     GUIController* gui = GUIController::Ins();
@@ -218,6 +229,7 @@ MatchRecord HeadlessMatchRunner::PlayOne(int mapPosition) {
     record.appOpenAds = ads->LogData.AOAShowNum - adsBefore.AOAShowNum;
   }
   record.videos = autopilot.Videos();
+  record.pauses = autopilot.Pauses() - pausesBefore;
   return record;
 }
 
@@ -257,6 +269,7 @@ std::string HeadlessMatchRunner::ToJson(const MatchRecord& r) {
   j["coins"] = r.coins;
   j["ads"] = AdsJson(r.interstitials, r.rewardedVideos, r.appOpenAds);
   j["videos"] = VideosJson(r.videos);
+  j["pauses"] = r.pauses;
   return j.dump();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Plays whole matches with no window: the autopilot takes the player's role, and each match ends
 // in one JSON line on standard output ("map", "team", "result", "seconds", "kills",
-// "allies_lost", "hp_left", "coins", "ads" by format and "videos" by purpose), followed by one
+// "allies_lost", "hp_left", "coins", "ads" by format, "videos" by purpose and "pauses"), followed by one
 // summary line. A match that outlasts the game-time
 // bound is ended and reported as a stalemate, so a run always finishes.
 #include <cstdint>
@@ -25,6 +25,7 @@ struct MatchRecord {
   // Ads shown over the match and its result, by format, and the videos the autopilot asked for.
   int interstitials = 0, rewardedVideos = 0, appOpenAds = 0;
   VideoUses videos;
+  int pauses = 0;         // times the autopilot paused and resumed the match
 };
 
 struct MatchSummary {

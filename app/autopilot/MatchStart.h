@@ -6,6 +6,10 @@ class GamePlayControllerVesmar;
 // A map load ends in a Hider set-up; it is in place once the roster holds the new bots and the
 // player has its record (or play has already begun).
 bool HiderSetUpDone(const GamePlayControllerVesmar& controller);
-// As the team selection does: the Seeker role, with a random monster, replaces the Hider set-up
-// before the role reveal ends.
+// As a Seeker card of the team selection does, without its video: the Seeker role with a random
+// monster (replacing a Hider set-up that has not started yet); the team screen closes.
 void TakeSeekerRole(GamePlayControllerVesmar& controller);
+// The team selection is open.
+bool TeamScreenOpen();
+// Seconds a run waits on the team screen for the autopilot's choice.
+constexpr double TEAM_SCREEN_SECONDS = 20;

@@ -4,24 +4,6 @@
 #include "platform/log.h"
 #include "platform/window.h"
 
-bool IsOpenableUrl(std::string_view url) {
-  auto startsWith = [&](std::string_view prefix) {
-    if (url.size() <= prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-      char c = url[i];
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      if (c != prefix[i]) return false;
-    }
-    return true;
-  };
-  if (!startsWith("http://") && !startsWith("https://") && !startsWith("mailto:")) return false;
-  for (char c : url) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u <= 0x20 || u == 0x7f) return false;
-  }
-  return true;
-}
-
 namespace engine {
 namespace {
 
@@ -54,10 +36,8 @@ class HeadlessWindow final : public IWindow {
   int TargetFrameRate() const override { return targetFrameRate_; }
 
   void SetKeepScreenOn(bool) override {}
-  bool OpenURL(std::string_view url) override {
-    Log::Info("[Window] no display to open a link: " + std::string(url));
-    return false;
-  }
+  // No display of its own, but the desktop's opener may still have one.
+  bool OpenURL(std::string_view url) override { return OpenUrlWithDesktopOpener(url); }
   std::string ClipboardText() const override { return clipboard_; }
   void SetClipboardText(std::string_view text) override { clipboard_ = std::string(text); }
   void SetPointerCaptured(bool captured) override { captured_ = captured; }

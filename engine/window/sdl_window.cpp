@@ -109,18 +109,7 @@ class SdlWindow final : public IWindow {
     else
       SDL_EnableScreenSaver();
   }
-  bool OpenURL(std::string_view url) override {
-    if (!IsOpenableUrl(url)) {
-      Log::Warning("[Window] refused to open link: " + std::string(url));
-      return false;
-    }
-    // SDL hands the link to the desktop's opener as one argument; no shell parses it.
-    if (SDL_OpenURL(std::string(url).c_str()) != 0) {
-      Log::Warning(std::string("[Window] cannot open link: ") + SDL_GetError());
-      return false;
-    }
-    return true;
-  }
+  bool OpenURL(std::string_view url) override { return OpenUrlWithDesktopOpener(url); }
   std::string ClipboardText() const override {
     char* text = SDL_GetClipboardText();
     std::string result = text ? text : "";

@@ -178,7 +178,10 @@ void GamePlayControllerVesmar::CompleteLoad(MapDataVesmar* mapData, bool isStart
     if (currentMap && currentMap->gameObject->SceneIndex() == previousScene) currentMap = nullptr;
     SceneManager::UnloadScene(previousScene);
   }
-  if (isStartLoad) return;
+  if (isStartLoad) {
+    if (bonusOfferEvery > 0 && matchesSinceBonusOffer >= bonusOfferEvery) StartSequence(OfferBonusMatch(mapData->SceneId));
+    return;
+  }
   if (!currentMap) {
     Log::Error("[GamePlay] map scene " + std::to_string(mapData->SceneId) + " has no MapVesmar");
     return;
@@ -193,12 +196,30 @@ void GamePlayControllerVesmar::CompleteLoad(MapDataVesmar* mapData, bool isStart
     if (!weapon) weapon = dynamic_cast<WeaponDataVesmar*>(Store()->CurrentInventory(InventoryTypeVesmar::Weapon));
     if (!weapon) weapon = Store()->defaultWeapon;
   }
-  ChooseHiderRole(weapon, GameModeNextBot::Normal);
+  // The team screen sets the match up with the role picked there; the tutorial is a Hider's.
+  const bool pickRole = chooseRoleOnLoad && !IsTutorial() && mapData->PlayMode == GameplayModeNextbot::Normal;
+  chooseRoleOnLoad = false;
+  if (pickRole) ShowGui(GUINamesVesmar::SelectTeam);
+  else ChooseHiderRole(weapon, GameModeNextBot::Normal);
   if (mapData->PlayMode == GameplayModeNextbot::Normal) {
     Bounds area = SceneDrawnArea(mapData->SceneId);
     ImagePtr picture = mapData->MinimapImage ? mapData->MinimapImage : BakeMinimapPicture(area, 512, mapData->SceneId);
     Minimap::SetMapPicture(picture, area);
   }
+}
+
+Sequence GamePlayControllerVesmar::OfferBonusMatch(int scene) {
+  // The bonus match is played on this map: it must have registered first.
+  int frames = 0;
+  co_await WaitUntil([this, scene, &frames] {
+    return (currentMap && currentMap->gameObject->SceneIndex() == scene) || ++frames > MAP_REGISTER_FRAMES;
+  });
+  if (!currentMap || isPlaying || IsTutorial()) co_return;
+  GUIController* screens = GUIController::Ins();
+  BaseGUI* home = screens ? screens->GetGUI(GUINamesVesmar::Home) : nullptr;
+  if (!home || !home->isOpenning) co_return;
+  matchesSinceBonusOffer = 0;
+  ShowGui(GUINamesVesmar::NextBot);
 }
 
 void GamePlayControllerVesmar::SetCurrentMap(MapVesmar* map) {
@@ -440,6 +461,7 @@ void GamePlayControllerVesmar::Respawn() {
 
 void GamePlayControllerVesmar::QuitGame(bool isLogEvent) {
   if (isLogEvent) SendLevelEvent("quit", currentMapData);
+  ++matchesSinceBonusOffer;
   if (!RemoteConfigManager::ReadBool(REMOTE_BANNER_IN_MATCH, true) && AdManager::Ins()) AdManager::Ins()->ShowBanner();
   RecycleSandboxBot();
   if (currentMap) currentMap->Recycle();
@@ -758,4 +780,5 @@ HIDEOUT_COMPONENT(GamePlayControllerVesmar) {
   AudioClipField(type, "loseClip", &GamePlayControllerVesmar::loseClip);
   type.Field("fpsCam", &GamePlayControllerVesmar::fpsCam);
   type.Field("targetBotEffect", &GamePlayControllerVesmar::targetBotEffect);
+  type.Field("bonusOfferEvery", &GamePlayControllerVesmar::bonusOfferEvery);
 }

@@ -44,6 +44,7 @@ class GamePlayControllerVesmar : public Singleton<GamePlayControllerVesmar> {
   AudioClipPtr winClip, loseClip;
   GameObject* fpsCam = nullptr;             // first-person rig: on in a match, off at home
   ParticleSystem* targetBotEffect = nullptr;  // sandbox selection marker
+  int32_t bonusOfferEvery = 3;              // the bonus-match offer greets every n-th return home (0: never)
 
   // ---- Run-time ----
   AudioItem* winLoseSFX = nullptr;
@@ -66,6 +67,10 @@ class GamePlayControllerVesmar : public Singleton<GamePlayControllerVesmar> {
   CharacterDataVesmar* curSpawnBotData = nullptr;
   bool isTry = false;
   int vibrateCount = 0;  // soft pulses asked for (no haptics device on desktop)
+  // The next map load opens the team selection instead of setting up a Hider match with the
+  // equipped weapon (the home screen's role button asks for it).
+  bool chooseRoleOnLoad = false;
+  int32_t matchesSinceBonusOffer = 0;  // matches left since the bonus-match offer last showed
 
   // ---- Events ----
   static inline ActionEvent<bool> TurnOnOffScan;                         // every bot subscribes
@@ -183,6 +188,8 @@ class GamePlayControllerVesmar : public Singleton<GamePlayControllerVesmar> {
   Sequence IEWin();
   Sequence IELose();
   void ScheduleGameplayPopup(bool requireNormal);
+  // Back home on the background map: every bonusOfferEvery matches, the bonus-match offer.
+  Sequence OfferBonusMatch(int scene);
   void CancelScheduled();
   void RecycleSandboxBot();
   void SetMiniMapShown(bool shown);

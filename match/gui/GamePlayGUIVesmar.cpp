@@ -17,17 +17,20 @@
 #include "match/input/NewJoystickControllerVesmar.h"
 #include "match/roster/GameCharactersControllerVesmar.h"
 #include "match/map/MapVesmar.h"
+#include "platform/app.h"
 #include "platform/component_registry.h"
 #include "platform/input.h"
 #include "platform/input_access.h"
 #include "platform/minimap_view.h"
 #include "platform/time.h"
+#include "platform/window.h"
 #include "progression/data/MapDataVesmar.h"
 #include "progression/data/WeaponDataVesmar.h"
 #include "progression/store/DataManagerVesmar.h"
 #include "runtime/audio/AudioManager.h"
 #include "screens/framework/GUIController.h"
 #include "screens/framework/GUINamesVesmar.h"
+#include "screens/settings/SettingGUIVesmar.h"
 #include "services/RemoteConfigManager.h"
 
 namespace {
@@ -328,6 +331,9 @@ void GamePlayGUIVesmar::OnPlayerExitSpecialItem() {
 
 void GamePlayGUIVesmar::OnPauseButtonClick() {
   if (startGameCountDown && startGameCountDown->IsRunning) return;
+  if (BaseGUI* pause = GUIController::Ins() ? GUIController::Ins()->GetGUI(GUINamesVesmar::Setting) : nullptr;
+      pause && pause->isOpenning)
+    return;
   auto* gc = GamePlayControllerVesmar::Ins();
   if (!GUIController::Ins()) return;
   GUIController::Ins()->ShowGUI(GUINamesVesmar::Setting, {GUIParam(1), GUIParam(gc ? gc->CurrentMapData() : nullptr)});
@@ -412,7 +418,36 @@ void GamePlayGUIVesmar::TurnOnInvisible() {
 void GamePlayGUIVesmar::TurnOffInvisible() {
   if (PlayerVesmar* p = Player()) p->SetVisible(true);
 }
+bool GamePlayGUIVesmar::CanPause() const {
+  GamePlayControllerVesmar* controller = GamePlayControllerVesmar::Ins();
+  // Not over a popup or an advertisement that already holds the game still.
+  return isOpenning && controller && controller->IsPlaying() && Time::TimeScale() > 0 &&
+         !(startGameCountDown && startGameCountDown->IsRunning);
+}
+
+void GamePlayGUIVesmar::PauseFromOutside() {
+  if (CanPause()) OnPauseButtonClick();
+}
+
+void GamePlayGUIVesmar::OnApplicationPause(bool paused) {
+  if (paused) PauseFromOutside();
+}
+
+void GamePlayGUIVesmar::CheckPauseKeys() {
+  IWindow* window = Application::Window();
+  const bool focused = !window || window->HasFocus();
+  const bool lostFocus = hadFocus && !focused;
+  hadFocus = focused;
+  if (lostFocus) return PauseFromOutside();
+  if (!FrameInput().KeyPressed(Key::Escape)) return;
+  GUIController* screens = GUIController::Ins();
+  auto* pause = screens ? screens->GetGUI<SettingGUIVesmar>(GUINamesVesmar::Setting) : nullptr;
+  if (pause && pause->IsPause()) pause->OnClickBackButton();  // Esc again resumes
+  else PauseFromOutside();
+}
+
 void GamePlayGUIVesmar::Update() {
+  CheckPauseKeys();
   const std::vector<std::string>& dropped = FrameInput().droppedFiles;
   if (dropped.empty() || !sandboxModeGroup || !sandboxModeGroup->ActiveInHierarchy()) return;
   if (GUIController* screens = GUIController::Ins())

@@ -65,10 +65,16 @@ class GamePlayGUIVesmar : public BaseGUI {
   void Open(const GUIParams& initParams, std::function<void()> finish = {}) override;
   void Close(std::function<void()> finish = {}) override;
   void OnDestroy() override;
-  // Sandbox: a picture file dropped on the window opens the look picker, which makes a look of it.
+  // Esc, the window losing focus or the app being paused open the pause screen as the pause
+  // button does (Esc again resumes). Sandbox: a picture file dropped on the window opens the look
+  // picker, which makes a look of it.
   void Update() override;
+  void OnApplicationPause(bool paused) override;
+  // A match runs and nothing else holds the game still.
+  bool CanPause() const;
 
   void SetButtonDisplay(TeamNextBot team, WeaponDataVesmar* weapon);
+  void PauseFromOutside();
   void OnHpChange(float cur, float total);
   void OnBulletNumChange(int32_t cur, int32_t total);
   void UpdateMissionText(int cur, int total);
@@ -103,6 +109,8 @@ class GamePlayGUIVesmar : public BaseGUI {
 
  private:
   void StartTutorial();
+  void CheckPauseKeys();
+  bool hadFocus = true;
   void PrepareMinimap();
   static PlayerVesmar* Player();
   std::vector<std::function<void()>> unsubscribe;  // run on destroy: class-wide events outlive screens

@@ -418,9 +418,11 @@ void DataManagerVesmar::SetAttackSpeedLevel(int32_t value) {
   Preferences().SetInt(Keys::AttackSpeedLevelKey, value);
   OnAttackSpeedLevelChange();
 }
-float DataManagerVesmar::Sensitivity() const { return Preferences().GetFloat(Keys::SENSITIVITY, 0.0f); }
+float DataManagerVesmar::Sensitivity() const {
+  return PlayerPrefsExtension::GetFloatInRange(Keys::SENSITIVITY, 0.0f, 0.0f, 1.0f);
+}
 void DataManagerVesmar::SetSensitivity(float value) { Preferences().SetFloat(Keys::SENSITIVITY, value); }
-bool DataManagerVesmar::CanVibrate() const { return PlayerPrefsExtension::GetBool(Keys::CAN_VIBRATE, true); }
+bool DataManagerVesmar::CanVibrate() const { return PlayerPrefsExtension::GetSwitch(Keys::CAN_VIBRATE, true); }
 void DataManagerVesmar::SetCanVibrate(bool value) { PlayerPrefsExtension::SetBool(Keys::CAN_VIBRATE, value); }
 bool DataManagerVesmar::IsTutorial() const { return PlayerPrefsExtension::GetBool(Keys::IS_TUTORIAL, true); }
 void DataManagerVesmar::SetIsTutorial(bool value) { PlayerPrefsExtension::SetBool(Keys::IS_TUTORIAL, value); }

@@ -23,25 +23,29 @@ HIDEOUT_COMPONENT(AudioManager) {
 
 // --- volumes and switches ---
 
-float AudioManager::SFXVolume() const { return Preferences().GetFloat(SFX_VOLUME_KEY, defaultSfxVolume); }
+float AudioManager::SFXVolume() const {
+  return PlayerPrefsExtension::GetFloatInRange(SFX_VOLUME_KEY, defaultSfxVolume, 0.0f, 1.0f);
+}
 
 void AudioManager::SetSFXVolume(float value) {
   Preferences().SetFloat(SFX_VOLUME_KEY, std::clamp(value, 0.0f, 1.0f));
   if (IsSFXOn()) ApplySfxLevel();
 }
 
-float AudioManager::BGMusicVolume() const { return Preferences().GetFloat(BG_MUSIC_VOLUME_KEY, defaultBGMusicVolume); }
+float AudioManager::BGMusicVolume() const {
+  return PlayerPrefsExtension::GetFloatInRange(BG_MUSIC_VOLUME_KEY, defaultBGMusicVolume, 0.0f, 1.0f);
+}
 
 void AudioManager::SetBGMusicVolume(float value) {
   Preferences().SetFloat(BG_MUSIC_VOLUME_KEY, std::clamp(value, 0.0f, 1.0f));
   if (IsMusicOn()) ApplyMusicLevel();
 }
 
-bool AudioManager::IsSFXOn() const { return PlayerPrefsExtension::GetBool(IS_SFX_ON_KEY, true); }
+bool AudioManager::IsSFXOn() const { return PlayerPrefsExtension::GetSwitch(IS_SFX_ON_KEY, true); }
 void AudioManager::SetIsSFXOn(bool on) { PlayerPrefsExtension::SetBool(IS_SFX_ON_KEY, on); }
-bool AudioManager::IsMusicOn() const { return PlayerPrefsExtension::GetBool(IS_MUSIC_ON_KEY, true); }
+bool AudioManager::IsMusicOn() const { return PlayerPrefsExtension::GetSwitch(IS_MUSIC_ON_KEY, true); }
 void AudioManager::SetIsMusicOn(bool on) { PlayerPrefsExtension::SetBool(IS_MUSIC_ON_KEY, on); }
-bool AudioManager::IsAllOn() const { return PlayerPrefsExtension::GetBool(IS_ALL_ON_KEY, true); }
+bool AudioManager::IsAllOn() const { return PlayerPrefsExtension::GetSwitch(IS_ALL_ON_KEY, true); }
 void AudioManager::SetIsAllOn(bool on) { PlayerPrefsExtension::SetBool(IS_ALL_ON_KEY, on); }
 
 float AudioManager::ToDecibels(float value) { return 20.0f * std::log10(std::max(value, 0.0f) + 1e-6f); }
@@ -49,17 +53,25 @@ float AudioManager::ToDecibels(float value) { return 20.0f * std::log10(std::max
 void AudioManager::SetMixerVolume(const std::string& key, float value) { Audio().SetMixerParameter(key, ToDecibels(value)); }
 
 void AudioManager::ApplySfxLevel() {
-  if (IsSFXOn()) SetMixerVolume(AUDIO_PARAM_SFX, SFXVolume());
+  if (mutedForPause) SetMixerVolume(AUDIO_PARAM_SFX, 0.0f);
+  else if (IsSFXOn()) SetMixerVolume(AUDIO_PARAM_SFX, SFXVolume());
   else Audio().SetMixerParameter(AUDIO_PARAM_SFX, OFF_DECIBELS);
 }
 
 void AudioManager::ApplyMusicLevel() {
-  if (IsMusicOn()) SetMixerVolume(AUDIO_PARAM_MUSIC, BGMusicVolume());
+  if (mutedForPause) SetMixerVolume(AUDIO_PARAM_MUSIC, 0.0f);
+  else if (IsMusicOn()) SetMixerVolume(AUDIO_PARAM_MUSIC, BGMusicVolume());
   else Audio().SetMixerParameter(AUDIO_PARAM_MUSIC, OFF_DECIBELS);
 }
 
 void AudioManager::ApplyMasterLevel() {
   Audio().SetMixerParameter(AUDIO_PARAM_MASTER, IsAllOn() ? 0.0f : OFF_DECIBELS);
+}
+
+void AudioManager::MuteForPause(bool muted) {
+  mutedForPause = muted;
+  ApplySfxLevel();
+  ApplyMusicLevel();
 }
 
 bool AudioManager::TurnOnOffSFX() {

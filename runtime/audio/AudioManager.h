@@ -71,6 +71,12 @@ class AudioManager : public Singleton<AudioManager> {
   bool TurnOnOffMusic();
   bool TurnOnOffAll();
 
+  // The pause screen: effects and music silent while `muted`, without touching the stored
+  // volumes (a game ended during a pause starts with its sound); unmuting applies the levels the
+  // switches and volumes give.
+  void MuteForPause(bool muted);
+  bool IsMutedForPause() const { return mutedForPause; }
+
   // Plays `clip` on an item from the queue in the mixer group of `mixerType`; null for a
   // missing clip. A looping item belongs to the caller; a one-shot's item is the caller's to
   // return (the PlaySFX forms return theirs themselves).
@@ -111,4 +117,5 @@ class AudioManager : public Singleton<AudioManager> {
   void ApplySfxLevel();
   void ApplyMusicLevel();
   void ApplyMasterLevel();
+  bool mutedForPause = false;
 };

@@ -11,6 +11,28 @@ bool PlayerPrefsExtension::GetBool(const std::string& key, bool defaultValue) {
   return Preferences().GetInt(key, defaultValue ? 1 : 0) == 1;
 }
 
+namespace {
+void ReportOnce(const std::string& key, const std::string& what) {
+  static std::unordered_set<std::string> reported;
+  if (reported.insert(key).second)
+    Log::Warning("[PlayerPrefsExtension] preference \"" + key + "\" holds " + what + "; using the default");
+}
+}  // namespace
+
+bool PlayerPrefsExtension::GetSwitch(const std::string& key, bool defaultValue) {
+  const int32_t stored = Preferences().GetInt(key, defaultValue ? 1 : 0);
+  if (stored == 0 || stored == 1) return stored == 1;
+  ReportOnce(key, std::to_string(stored) + ", not 0 or 1");
+  return defaultValue;
+}
+
+float PlayerPrefsExtension::GetFloatInRange(const std::string& key, float defaultValue, float min, float max) {
+  const float stored = Preferences().GetFloat(key, defaultValue);
+  if (stored >= min && stored <= max) return stored;  // false for NaN as well
+  ReportOnce(key, std::to_string(stored) + ", outside " + std::to_string(min) + ".." + std::to_string(max));
+  return defaultValue;
+}
+
 void PlayerPrefsExtension::SetDateTime(const std::string& key, const DateTime& value) {
   Preferences().SetString(key, JsonDateTime(value).ToJson());
 }

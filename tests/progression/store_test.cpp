@@ -124,7 +124,9 @@ TEST_F(StoreTest, PropertiesStoreThenRaise) {
   EXPECT_EQ(store->Coin(), store->defaultCoin);
   EXPECT_TRUE(store->CanVibrate());
   EXPECT_TRUE(store->IsTutorial());
-  Preferences().SetInt("CAN_VIBRATE", 2);  // a boolean is true only as exactly 1
+  Preferences().SetInt("CAN_VIBRATE", 2);  // a settings switch neither 0 nor 1 reads as its default
+  EXPECT_TRUE(store->CanVibrate());
+  Preferences().SetInt("CAN_VIBRATE", 0);
   EXPECT_FALSE(store->CanVibrate());
 }
 

@@ -130,8 +130,10 @@ TEST_F(AudioManagerTest, DefaultsApplyOnlyWhileNothingIsStored) {
   EXPECT_FLOAT_EQ(m->BGMusicVolume(), 0.6f);
   EXPECT_TRUE(m->IsSFXOn() && m->IsMusicOn() && m->IsAllOn());
   Preferences().SetFloat(AudioManager::SFX_VOLUME_KEY, 0.9f);
-  Preferences().SetInt(AudioManager::IS_SFX_ON_KEY, 2);  // only exactly 1 is true
+  Preferences().SetInt(AudioManager::IS_SFX_ON_KEY, 2);  // neither 0 nor 1: the default
   EXPECT_FLOAT_EQ(m->SFXVolume(), 0.9f);
+  EXPECT_TRUE(m->IsSFXOn());
+  Preferences().SetInt(AudioManager::IS_SFX_ON_KEY, 0);
   EXPECT_FALSE(m->IsSFXOn());
 }
 

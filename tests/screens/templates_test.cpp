@@ -152,13 +152,14 @@ TEST_F(ScreenTemplatesTest, TheLoadingOverlayTemplateIsComplete) {
 
 namespace {
 TEST_F(ScreenTemplatesTest, TheRoleRevealClosesItselfOnceEvenWhenChosenAgain) {
-  controller->ShowGUI(GUINamesVesmar::ShowRole, {GUIParam(TeamNextBot::Hider)});
+  controller->ShowGUI(GUINamesVesmar::ShowRole, {GUIParam(TeamNextBot::Hider), GUIParam<class WeaponDataVesmar*>(nullptr)});
   BaseGUI* gui = controller->GetGUI(GUINamesVesmar::ShowRole);
   ASSERT_NE(gui, nullptr);
-  auto* name = gui->transform->Find("Content/RoleName")->gameObject->GetComponent<Text>();
+  auto* name = gui->transform->Find("Content/Team")->gameObject->GetComponent<Text>();
   EXPECT_EQ(name->text, "YOU ARE A HIDER");
   for (int i = 0; i < 60; ++i) GetWorld().Step(1.0f / 60);
-  controller->ShowGUI(GUINamesVesmar::ShowRole, {GUIParam(TeamNextBot::Seeker)});
+  controller->ShowGUI(GUINamesVesmar::ShowRole,
+                      {GUIParam(TeamNextBot::Seeker), GUIParam<class CharacterDataVesmar*>(nullptr)});
   EXPECT_EQ(name->text, "YOU ARE A SEEKER");
   for (int i = 0; i < 58; ++i) GetWorld().Step(1.0f / 60);
   EXPECT_TRUE(gui->isOpenning);
