@@ -269,7 +269,10 @@ void Autopilot::UseSkills(PlayerVesmar& player, const Vector3& pos, bool hider) 
   if (hider) {
     const int maxHP = player.CurrentData() ? player.CurrentData()->HP : 100;
     if (goal == Goal::Flee && nearest < settings.fleeDistance) PressSkill(hud->speedSkillCaller, &VideoUses::speed);
-    if (player.curHP * 2 < maxHP && nearest < 6) PressSkill(hud->invisibleSkillCaller, &VideoUses::hide);
+    // Hidden while it looks for a weapon at the start (hidden when hurt and cornered, it all but
+    // never lost: 99 % of 100 House matches).
+    if (goal == Goal::Weapon && matchSeconds > 8) PressSkill(hud->invisibleSkillCaller, &VideoUses::hide);
+    (void)maxHP;
     const bool gun = player.curWeaponData && !player.curWeaponData->IsMeele;
     if (gun && goal == Goal::Engage && player.curBulletNum <= 2 && player.CanReload)
       PressSkill(hud->addBulletSkillCaller, &VideoUses::ammo);
