@@ -5,13 +5,16 @@
 #include <unistd.h>
 
 #include "app/autopilot/MatchStart.h"
+#include "app/autopilot/ScreenPilot.h"
 #include "match/controller/GamePlayControllerVesmar.h"
 #include "platform/log.h"
+#include "progression/data/ListDataVesmar.h"
 #include "progression/data/MapDataVesmar.h"
 #include "progression/store/DataManagerVesmar.h"
 #include "screens/framework/BaseGUI.h"
 #include "screens/framework/GUIController.h"
 #include "screens/framework/GUINamesVesmar.h"
+#include "screens/home/HomeGUIVesmar.h"
 
 namespace {
 constexpr int SETUP_FRAMES = 60 * 30;  // a map that takes longer to set up is given up
@@ -51,9 +54,12 @@ void DirectStart::Tick() {
       }
       BaseGUI* home = gui->GetGUI(GUINamesVesmar::Home);
       if (!home || !home->isOpenning || home->isAnimating) return;
-      gui->HideGUI(GUINamesVesmar::Home);
       StartMatch();
-      controller->LoadLevel(maps->Datas[static_cast<size_t>(mapPosition) - 1], false, false);
+      // Through the home screen's own buttons; a locked map whose video was not watched is played
+      // as if it had been.
+      MapDataVesmar* map = maps->Datas[static_cast<size_t>(mapPosition) - 1];
+      auto* homeScreen = dynamic_cast<HomeGUIVesmar*>(home);
+      if (homeScreen && (!ScreenPilot::PlayFromHome(map) || homeScreen->isOpenning)) homeScreen->OnPlayButtonClick();
       state = seeker ? State::WaitSetUp : State::Playing;
       frames = 0;
       seenPlaying = false;
@@ -79,11 +85,12 @@ void DirectStart::Tick() {
       return;
     }
     case State::Result: {
+      // The result screen shows a while, then its collect or home button leads home.
       if (++frames < RESULT_FRAMES || !controller || !gui) return;
-      gui->HideGUI(GUINamesVesmar::Win);
-      gui->HideGUI(GUINamesVesmar::Lose);
-      controller->QuitGame(false);
-      gui->ShowGUI(GUINamesVesmar::Home);
+      if (!ScreenPilot::OpenScreen(GUINamesVesmar::Home)) {
+        ScreenPilot::PressResult();
+        return;
+      }
       --matchesLeft;
       state = State::WaitHome;
       return;

@@ -24,7 +24,7 @@ struct Touch {
 
 enum class Key : uint8_t {
   None,
-  W, A, S, D, E, Q, R,
+  W, A, S, D, E, Q, R, P,
   Up, Down, Left, Right,
   Space, Enter, Escape, Tab,
   Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,

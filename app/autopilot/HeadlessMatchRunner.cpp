@@ -1,5 +1,6 @@
 #include "app/autopilot/HeadlessMatchRunner.h"
 #include "app/autopilot/MatchStart.h"
+#include "app/autopilot/ScreenPilot.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include "screens/framework/GUIController.h"
 #include "screens/framework/GUINamesVesmar.h"
 #include "services/AdManager.h"
+#include "screens/home/HomeGUIVesmar.h"
 
 namespace {
 nlohmann::ordered_json AdsJson(int interstitials, int rewarded, int appOpen) {
@@ -74,7 +76,7 @@ std::vector<int> HeadlessMatchRunner::MapPositions() const {
     return positions;
   }
   for (size_t i = 0; i < maps->Datas.size(); ++i)
-    if (maps->Datas[i] && maps->Datas[i]->PlayMode == GameplayModeNextbot::Normal)
+    if (maps->Datas[i] && maps->Datas[i]->PlayMode == GameplayModeNextbot::Normal && Store()->IsUnlockMap(maps->Datas[i]))
       positions.push_back(static_cast<int>(i) + 1);
   return positions;
 }
@@ -84,6 +86,10 @@ int HeadlessMatchRunner::Run(std::ostream& out) {
     Log::Error("[Headless] the game did not finish loading its data");
     return 1;
   }
+  if (!WaitFor([] { return ScreenPilot::OpenScreen(GUINamesVesmar::Home) != nullptr; }, 60)) {
+    Log::Error("[Headless] the home screen never opened");
+    return 1;
+  }
   Frames(1.0);  // the start-up load of the background map settles
   const size_t mapCount = Maps() ? Maps()->Datas.size() : 0;
   if (settings.mapPosition > 0 && static_cast<size_t>(settings.mapPosition) > mapCount) {
@@ -91,17 +97,26 @@ int HeadlessMatchRunner::Run(std::ostream& out) {
                 std::to_string(mapCount) + ")";
     return 2;
   }
-  std::vector<int> positions = MapPositions();
-  if (positions.empty()) {
+  if (MapPositions().empty()) {
     Log::Error("[Headless] no playable map at position " + std::to_string(settings.mapPosition));
     return 1;
   }
+  MatchSummary start;
+  start.coinsStart = Store()->Coin();
   for (int i = 0; i < settings.matches; ++i) {
+    // The unlocked maps are counted again before each match: a map unlocked on the way joins in.
+    std::vector<int> positions = MapPositions();
+    if (positions.empty()) break;
     MatchRecord record = PlayOne(positions[static_cast<size_t>(i) % positions.size()]);
     records.push_back(record);
-    out << ToJson(record) << '\n' << std::flush;
+    if (!(out << ToJson(record) << '\n' << std::flush)) break;  // nobody reads the lines any more
   }
   MatchSummary summary = Summarise(records);
+  summary.coinsStart = start.coinsStart;
+  summary.coinsEnd = Store()->Coin();
+  if (ListMapDataVesmar* maps = Maps())
+    for (MapDataVesmar* map : maps->Datas)
+      if (map && Store()->IsUnlockMap(map)) summary.mapsUnlocked.push_back(map->ID);
   out << ToJson(summary) << '\n' << std::flush;
   return summary.errors > 0 ? 1 : 0;  // a match that never started is a failure, not a result
 }
@@ -158,8 +173,7 @@ MatchRecord HeadlessMatchRunner::PlayOne(int mapPosition) {
   // picks a Seeker card and watches its video.
   autopilot.SetSeekerRole(seeker);
   controller->chooseRoleOnLoad = seeker;
-  controller->LoadLevel(map, false, false);
-  bool ready = WaitFor([controller] { return TeamScreenOpen() || HiderSetUpDone(*controller); },
+  bool ready = StartFromHome(map) && WaitFor([controller] { return TeamScreenOpen() || HiderSetUpDone(*controller); },
                        settings.setupSecondsLimit);
   if (ready && seeker && !TeamScreenOpen()) {
     TakeSeekerRole(*controller);  // the first match of a save is the Hider tutorial: no team screen
@@ -208,20 +222,7 @@ MatchRecord HeadlessMatchRunner::PlayOne(int mapPosition) {
   }
   GameCharactersControllerVesmar::UpdateCharacterNum.Remove(sub);
   autopilot.Release();
-  // Let the result screen come up as it would for a person (after its ad), then go home.
-  if (record.result == "win" || record.result == "loss") {
-    const char* screen = record.result == "win" ? GUINamesVesmar::Win : GUINamesVesmar::Lose;
-    WaitFor([screen] {
-      GUIController* gui = GUIController::Ins();
-      BaseGUI* shown = gui ? gui->GetGUI(screen) : nullptr;
-      return shown && shown->isOpenning && !AdNetwork().ShownAd();
-    }, GamePlayControllerVesmar::RESULT_DELAY + 30);
-    Frames(0.5);
-    if (GUIController* gui = GUIController::Ins()) gui->HideGUI(screen);
-  }
-  Time::SetTimeScale(1);
-  controller->QuitGame(false);
-  Frames(1.0);
+  GoHome(record.result == "win" || record.result == "loss");
   if (Store()) record.coins = static_cast<int>(int64_t{Store()->Coin()} - coinsBefore);
   if (AdManager* ads = AdManager::Ins()) {
     record.interstitials = ads->LogData.InterstitialShowNum - adsBefore.InterstitialShowNum;
@@ -231,6 +232,49 @@ MatchRecord HeadlessMatchRunner::PlayOne(int mapPosition) {
   record.videos = autopilot.Videos();
   record.pauses = autopilot.Pauses() - pausesBefore;
   return record;
+}
+
+bool HeadlessMatchRunner::StartFromHome(MapDataVesmar* map) {
+  if (!WaitFor([] { return ScreenPilot::OpenScreen(GUINamesVesmar::Home) != nullptr; }, 30)) {
+    Log::Error("[Headless] the home screen is not up to start a match");
+    return false;
+  }
+  if (!ScreenPilot::PlayFromHome(map)) {
+    Log::Error("[Headless] the home screen shows no button for map " + map->ID);
+    return false;
+  }
+  Frames(settings.frameSeconds);
+  auto* home = dynamic_cast<HomeGUIVesmar*>(ScreenPilot::OpenScreen(GUINamesVesmar::Home));
+  if (!home) return true;  // Play closed the home screen: the match is loading
+  // A locked map asked for by position, its video not watched: played as if it had been, so a
+  // balancing run reaches every map.
+  Log::Info("[Headless] map " + map->ID + " is locked and no video was watched; played as a try");
+  home->OnPlayButtonClick();
+  return true;
+}
+
+void HeadlessMatchRunner::GoHome(bool resultScreen) {
+  // As a person would: wait for the result screen, press what leads home, wait for home.
+  auto homeUp = [] { return ScreenPilot::OpenScreen(GUINamesVesmar::Home) != nullptr; };
+  if (resultScreen) {
+    const double limit = GamePlayControllerVesmar::RESULT_DELAY + 30;
+    if (WaitFor([&] { return homeUp() || (ScreenPilot::PressResult() && false); }, limit)) {
+      Frames(1.0);  // the background map settles
+      return;
+    }
+    Log::Error("[Headless] the result screen did not lead home");
+  }
+  GamePlayControllerVesmar* controller = Controller();
+  if (GUIController* gui = GUIController::Ins()) {
+    gui->HideGUI(GUINamesVesmar::GamePlay);
+    gui->HideGUI(GUINamesVesmar::Win);
+    gui->HideGUI(GUINamesVesmar::Lose);
+  }
+  Time::SetTimeScale(1);
+  if (controller) controller->QuitGame(false);
+  if (GUIController* gui = GUIController::Ins()) gui->ShowGUI(GUINamesVesmar::Home);
+  WaitFor(homeUp, 5);
+  Frames(1.0);
 }
 
 MatchSummary HeadlessMatchRunner::Summarise(const std::vector<MatchRecord>& records) {
@@ -286,5 +330,8 @@ std::string HeadlessMatchRunner::ToJson(const MatchSummary& s) {
   j["longest_seconds"] = std::round(s.longestSeconds * 100) / 100;
   j["ads"] = AdsJson(s.interstitials, s.rewardedVideos, s.appOpenAds);
   j["videos"] = VideosJson(s.videos);
+  j["coins_start"] = s.coinsStart;
+  j["coins_end"] = s.coinsEnd;
+  j["maps_unlocked"] = s.mapsUnlocked;
   return j.dump();
 }

@@ -1,8 +1,10 @@
 #pragma once
-// Plays whole matches with no window: the autopilot takes the player's role, and each match ends
-// in one JSON line on standard output ("map", "team", "result", "seconds", "kills",
-// "allies_lost", "hp_left", "coins", "ads" by format, "videos" by purpose and "pauses"), followed by one
-// summary line. A match that outlasts the game-time
+// Plays whole matches with no window, round the loop a person plays: Play on the home screen, the
+// match with the autopilot in the player's role, the result screen's collect or home button, and
+// home again, so coins, unlocks and mission counts grow over a run. Each match ends in one JSON
+// line on standard output ("map", "team", "result", "seconds", "kills", "allies_lost", "hp_left",
+// "coins", "ads" by format, "videos" by purpose and "pauses"), followed by one summary line (with the coins
+// at the start and the end and the maps unlocked). A match that outlasts the game-time
 // bound is ended and reported as a stalemate, so a run always finishes.
 #include <cstdint>
 #include <functional>
@@ -34,10 +36,12 @@ struct MatchSummary {
   double meanSeconds = 0, longestSeconds = 0;
   int interstitials = 0, rewardedVideos = 0, appOpenAds = 0;
   VideoUses videos;
+  int coinsStart = 0, coinsEnd = 0;       // the player's balance before the first match and at the end
+  std::vector<std::string> mapsUnlocked;  // IDs of the maps unlocked at the end, in map-list order
 };
 
 struct HeadlessRunSettings {
-  int mapPosition = -1;             // 1-based; -1: every normal map in turn
+  int mapPosition = -1;             // 1-based; -1: every unlocked normal map in turn
   std::string team = "hider";       // "hider" or "seeker"
   int matches = 1;
   double matchSecondsLimit = 600;   // game seconds of play before a stalemate
@@ -65,6 +69,11 @@ class HeadlessMatchRunner {
   bool WaitFor(const std::function<bool()>& condition, double seconds);
   void Frames(double seconds);
   MatchRecord PlayOne(int mapPosition);
+  // Presses Play for the map on the home screen; false when home is not up.
+  bool StartFromHome(class MapDataVesmar* map);
+  // From the result screen (collect or home) back to the home screen; without one (a stalemate or
+  // a match that never started) the match is ended and home opened directly.
+  void GoHome(bool resultScreen);
   std::vector<int> MapPositions() const;
   // One stderr line on the player and the teams (HIDEOUT_TRACE_AUTOPILOT set).
   void Trace(class GamePlayControllerVesmar* controller, double seconds) const;

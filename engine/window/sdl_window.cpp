@@ -21,6 +21,7 @@ Key KeyFromScancode(SDL_Scancode code) {
     case SDL_SCANCODE_E: return Key::E;
     case SDL_SCANCODE_Q: return Key::Q;
     case SDL_SCANCODE_R: return Key::R;
+    case SDL_SCANCODE_P: return Key::P;
     case SDL_SCANCODE_UP: return Key::Up;
     case SDL_SCANCODE_DOWN: return Key::Down;
     case SDL_SCANCODE_LEFT: return Key::Left;

@@ -169,13 +169,16 @@ TEST_F(MatchFlow, ALostMatchRevivesOnceThenRespawnsTheSameMap) {
   EXPECT_FALSE(match->isWin);
   ASSERT_TRUE(Until([&] { return IsOpen("LoseGUI"); }, 6));
   int clock = match->gameplayTime;
+  // As the lose screen's revive does: revive, then close the screen (which lets game time run).
   match->Revive();
+  GUIController::Ins()->HideGUI("LoseGUI");
   EXPECT_TRUE(match->IsPlaying());
   Until([] { return false; }, 2.1f);
   EXPECT_GE(match->gameplayTime, clock + 2) << "the clock goes on after a revive";
 
   match->FinishGame(TeamNextBot::Seeker, false);
   ASSERT_TRUE(Until([&] { return IsOpen("LoseGUI"); }, 6));
+  GUIController::Ins()->HideGUI("LoseGUI");
   match->Respawn();
   EXPECT_FALSE(match->IsPlaying());
   ASSERT_TRUE(Until([&] { return match->IsPlaying() && match->reviveTime == 0; }, 60))

@@ -114,7 +114,12 @@ TEST_F(ScreenTemplatesTest, EveryScreenLoadsOpensAndLaysOutCleanly) {
       ShowAt(size);
       std::vector<Button*> buttons;
       gui->gameObject->GetComponentsInChildren(buttons);
-      std::erase_if(buttons, [](Button* b) { return ClippedAway(b); });
+      // Scrolled out of view, or scaled to nothing (a layout shown or hidden by scale): not there
+      // for a player.
+      std::erase_if(buttons, [](Button* b) {
+        Rect r = b->Rect()->ScreenRect();
+        return ClippedAway(b) || r.width <= 0 || r.height <= 0;
+      });
       std::vector<Text*> texts;
       gui->gameObject->GetComponentsInChildren(texts);
       for (Button* b : buttons) {

@@ -1,0 +1,26 @@
+#pragma once
+// The presses a player makes outside a match, in one place (headless runs, window demos and
+// tests): on the home screen the map and Play (or the play-after-video button of a locked map),
+// on the win screen the collect button, on the lose screen home. Every press goes through the
+// screen's own button, found by name, exactly as a click would.
+#include <string>
+
+class BaseGUI;
+class MapDataVesmar;
+
+class ScreenPilot {
+ public:
+  // The screen when it is open, done with its opening animation and not under a full-screen ad;
+  // null otherwise.
+  static BaseGUI* OpenScreen(const char* screen);
+  // Presses the button of that name under the open screen; false when there is none to press
+  // (missing, hidden or not interactable).
+  static bool Press(const char* screen, const std::string& buttonPath);
+
+  // Home: selects the map's button, then presses Play for an unlocked map or the
+  // play-after-video button for a locked one. False when home is not up or shows no such map.
+  static bool PlayFromHome(const MapDataVesmar* map);
+  // Win: the plain collect once it shows (2 s after the screen opens). Lose: home once the revive
+  // offer is given up or absent; while the offer runs, "No, thanks". True when it pressed.
+  static bool PressResult();
+};
