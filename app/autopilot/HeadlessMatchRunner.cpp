@@ -256,6 +256,10 @@ bool HeadlessMatchRunner::StartFromHome(MapDataVesmar* map) {
 void HeadlessMatchRunner::GoHome(bool resultScreen) {
   // As a person would: wait for the result screen, press what leads home, wait for home.
   auto homeUp = [] { return ScreenPilot::OpenScreen(GUINamesVesmar::Home) != nullptr; };
+  if (WaitFor(homeUp, 1.0)) {  // the player left the match by a screen of its own (the pause screen)
+    Frames(1.0);
+    return;
+  }
   if (resultScreen) {
     const double limit = GamePlayControllerVesmar::RESULT_DELAY + 30;
     if (WaitFor([&] { return homeUp() || (ScreenPilot::PressResult() && false); }, limit)) {

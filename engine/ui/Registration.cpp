@@ -67,14 +67,6 @@ std::string ReadSprite(const Json& j, SpritePtr& out) {
   return {};
 }
 
-}  // namespace
-
-// Sprite fields and lists of them ("questSprites": ["Textures/UI/Ring", "Textures/UI/Check"]).
-namespace engine {
-template <> std::string ReadValue<SpritePtr>(const Json& j, SpritePtr& out) { return ReadSprite(j, out); }
-}  // namespace engine
-
-namespace {
 template <class C> void SelectableFields(ComponentType& type) {
   type.Field("interactable", &C::interactable);
   type.Field("transition", &C::transition);
