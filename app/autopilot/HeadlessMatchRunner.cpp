@@ -206,6 +206,7 @@ MatchRecord HeadlessMatchRunner::PlayOne(int mapPosition) {
             nextTrace += 1;
             Trace(controller, Time::GameTime() - start);
           }
+          ScreenPilot::SkipMatchOffers();
           return !controller->IsPlaying() || Time::GameTime() - start > limit;
         },
         limit * 3);

@@ -62,3 +62,8 @@ bool ScreenPilot::PressResult() {
   if (!lose->isGiveUp) return PressButton(lose->noThanksButton);
   return Shown(lose->homeButton) && PressButton(lose->homeButton);
 }
+
+bool ScreenPilot::SkipMatchOffers() {
+  return Press(GUINamesVesmar::GameplayBoosterPackagePopup, "Content/Panel/SkipButton") ||
+         Press(GUINamesVesmar::GameplayTryPopup, "Content/Panel/SkipParent/SkipButton");
+}

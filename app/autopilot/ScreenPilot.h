@@ -23,4 +23,7 @@ class ScreenPilot {
   // Win: the plain collect once it shows (2 s after the screen opens). Lose: home once the revive
   // offer is given up or absent; while the offer runs, "No, thanks". True when it pressed.
   static bool PressResult();
+  // In a match: the in-match offers (booster package, weapon try) are skipped once their skip
+  // button shows. True when it pressed.
+  static bool SkipMatchOffers();
 };
