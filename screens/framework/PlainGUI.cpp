@@ -13,20 +13,14 @@ void PlainGUI::RegisterFields(ComponentType& type) {
   type.Field("linkButtons", &PlainGUI::linkButtons);
   type.Field("linkScreens", &PlainGUI::linkScreens);
   type.Field("closeOnLink", &PlainGUI::closeOnLink);
-  type.Field("closeOpens", &PlainGUI::closeOpens);
 }
 
 void PlainGUI::SetUp() {
   BaseGUI::SetUp();
   if (closeButton)
     closeButton->onClick.AddListener([this] {
-      GUIController* gui = GUIController::Ins();
-      if (!gui) {
-        Close();
-        return;
-      }
-      gui->HideGUI(ScreenName());
-      if (!closeOpens.empty()) gui->ShowGUI(closeOpens);
+      if (GUIController* gui = GUIController::Ins()) gui->HideGUI(ScreenName());
+      else Close();
     });
   if (linkButtons.size() != linkScreens.size())
     Log::Error("[GuiController] " + ScreenName() + ": linkButtons and linkScreens differ in length; extra buttons do nothing");

@@ -15,7 +15,6 @@ class PlainGUI : public BaseGUI {
   std::vector<Button*> linkButtons;       // each opens the screen named at the same position
   std::vector<std::string> linkScreens;   // GUINamesVesmar names
   bool closeOnLink = true;                // a link also closes this screen
-  std::string closeOpens;                 // screen opened after the close button (empty: none)
 
   void SetUp() override;
 
