@@ -180,7 +180,7 @@ TEST_F(HomeScreen, KeySlotsAndBadgesFollowTheStore) {
   // A new player: no calendar day open yet, and a free spin waiting.
   EXPECT_FALSE(Shown(home->dailyRewardNoti));
   EXPECT_TRUE(Shown(home->spinNoti));
-  Text* coins = Widget<Text>(GUINamesVesmar::Home, "CoinBar/CoinText");
+  Text* coins = Widget<Text>(GUINamesVesmar::Home, "SafeArea/CoinBar/CoinText");
   ASSERT_NE(coins, nullptr);
   EXPECT_EQ(coins->text, "200");
   store->SetCoin(345);
@@ -200,7 +200,7 @@ TEST_F(HomeScreen, EveryHubButtonOpensItsScreen) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.button);
     OpenHome();
-    ASSERT_TRUE(Press(GUINamesVesmar::Home, k.button));
+    ASSERT_TRUE(Press(GUINamesVesmar::Home, std::string("SafeArea/") + k.button));
     Step(30);
     EXPECT_TRUE(IsOpen(k.opens));
     EXPECT_EQ(IsOpen(GUINamesVesmar::Home), k.homeStays);
