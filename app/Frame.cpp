@@ -14,6 +14,7 @@
 #include "platform/input_access.h"
 #include "platform/navigation_components.h"
 #include "platform/physics_components.h"
+#include "platform/preferences.h"
 #include "platform/render_components.h"
 #include "platform/scene.h"
 #include "platform/time.h"
@@ -37,6 +38,8 @@ void StepFrame(float dt, const Vector2& screenSize, const Rect& safeArea) {
   const Camera view = MainCamera();
   Audio().SetListener(view.position, view.Forward(), view.Up());
   Audio().Update(Time::UnscaledDeltaTime());
+  // The frame's changes to progress go to disk together, in one transaction (none: no cost).
+  Preferences().Save();
 }
 
 Camera MainCamera() {
