@@ -23,5 +23,6 @@ int main(int argc, char** argv) {
     std::printf("hideout %s\n", Application::Version().c_str());
     return 0;
   }
+  Application::QuitOnSignals();
   return RunGame(*options);
 }

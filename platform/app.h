@@ -35,4 +35,8 @@ class Application {
   // Asks the app to end after this frame.
   static void Quit();
   static bool QuitRequested();
+  // SIGINT, SIGTERM and SIGHUP ask the app to quit (as closing the window does), so the frame
+  // ends, progress is saved and the process exits normally; SIGPIPE is ignored, so a closed
+  // standard output shows as a failed write instead of killing the process.
+  static void QuitOnSignals();
 };

@@ -14,6 +14,7 @@
 #include "match/controller/GamePlayControllerVesmar.h"
 #include "match/roster/GameCharactersControllerVesmar.h"
 #include "platform/ads.h"
+#include "platform/app.h"
 #include "platform/log.h"
 #include "platform/time.h"
 #include "progression/data/ListDataVesmar.h"
@@ -52,7 +53,7 @@ HeadlessMatchRunner::HeadlessMatchRunner(HeadlessRunSettings s, std::function<vo
     : settings(std::move(s)), step(std::move(stepFrame)) {}
 
 void HeadlessMatchRunner::Frames(double seconds) {
-  for (double t = 0; t < seconds; t += settings.frameSeconds) {
+  for (double t = 0; t < seconds && !Application::QuitRequested(); t += settings.frameSeconds) {
     autopilot.Tick(settings.frameSeconds);
     step();
   }
@@ -61,6 +62,7 @@ void HeadlessMatchRunner::Frames(double seconds) {
 bool HeadlessMatchRunner::WaitFor(const std::function<bool()>& condition, double seconds) {
   for (double t = 0; t < seconds; t += settings.frameSeconds) {
     if (condition()) return true;
+    if (Application::QuitRequested()) return false;  // Ctrl-C or a signal: the run ends
     autopilot.Tick(settings.frameSeconds);
     step();
   }
@@ -83,10 +85,12 @@ std::vector<int> HeadlessMatchRunner::MapPositions() const {
 
 int HeadlessMatchRunner::Run(std::ostream& out) {
   if (!WaitFor([] { return Store() && Store()->IsDataLoaded && Controller(); }, 120)) {
+    if (Application::QuitRequested()) return 0;  // asked to quit while starting
     Log::Error("[Headless] the game did not finish loading its data");
     return 1;
   }
   if (!WaitFor([] { return ScreenPilot::OpenScreen(GUINamesVesmar::Home) != nullptr; }, 60)) {
+    if (Application::QuitRequested()) return 0;
     Log::Error("[Headless] the home screen never opened");
     return 1;
   }
@@ -107,7 +111,9 @@ int HeadlessMatchRunner::Run(std::ostream& out) {
     // The unlocked maps are counted again before each match: a map unlocked on the way joins in.
     std::vector<int> positions = MapPositions();
     if (positions.empty()) break;
+    if (Application::QuitRequested()) break;
     MatchRecord record = PlayOne(positions[static_cast<size_t>(i) % positions.size()]);
+    if (Application::QuitRequested()) break;  // a match cut short by a signal is no result
     records.push_back(record);
     if (!(out << ToJson(record) << '\n' << std::flush)) break;  // nobody reads the lines any more
   }

@@ -45,8 +45,10 @@ std::string IsoTime(std::chrono::system_clock::time_point t) {
 
 std::string ParametersJson(const AnalyticsRecord& record) {
   ordered_json params = ordered_json::object();
-  for (const auto& [name, value] : record.parameters)
-    std::visit([&](const auto& v) { params[name] = v; }, value);
+  for (const auto& parameter : record.parameters) {
+    const auto& name = parameter.first;  // a plain reference: clang 14 cannot capture a binding
+    std::visit([&](const auto& v) { params[name] = v; }, parameter.second);
+  }
   return params.dump();
 }
 

@@ -1,7 +1,13 @@
 #include "platform/app.h"
+
+#include <csignal>
+
 #include "platform/window.h"
 
 namespace {
+volatile std::sig_atomic_t signalledQuit = 0;
+extern "C" void OnQuitSignal(int) { signalledQuit = 1; }
+
 struct AppState {
   IWindow* window = nullptr;
   int targetFrameRate = 60;
@@ -51,4 +57,16 @@ void Application::Quit() {
   S().quit = true;
   if (S().window) S().window->RequestQuit();
 }
-bool Application::QuitRequested() { return S().quit || (S().window && S().window->QuitRequested()); }
+bool Application::QuitRequested() {
+  return S().quit || signalledQuit || (S().window && S().window->QuitRequested());
+}
+void Application::QuitOnSignals() {
+  struct sigaction quit {};
+  quit.sa_handler = OnQuitSignal;
+  sigemptyset(&quit.sa_mask);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &quit, nullptr);
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
+}
