@@ -33,6 +33,7 @@ void HomeGUIVesmar::RegisterFields(ComponentType& type) {
   type.Field("rateButton", &C::rateButton);
   type.Field("playButton", &C::playButton);
   type.Field("rewardPlayButton", &C::rewardPlayButton);
+  type.Field("roleButton", &C::roleButton);
   type.Field("spinNoti", &C::spinNoti);
   type.Field("shopEffect", &C::shopEffect);
   type.Field("dailyRewardNoti", &C::dailyRewardNoti);
@@ -84,6 +85,7 @@ void HomeGUIVesmar::SetUp() {
   Bind(dailyQuestButton, [this] { OnClickDailyQuestButton(); });
   Bind(playButton, [this] { OnPlayButtonClick(); });
   Bind(rewardPlayButton, [this] { OnRewardPlayButtonClick(); });
+  Bind(roleButton, [this] { OnRoleButtonClick(); });
   Bind(rateButton, [this] { OnRateButtonClick(); });
   Bind(testAds, [this] { TestAds(); });
   Bind(addCoinButton, [this] { OnAddCoinButtonClick(); });
@@ -171,6 +173,7 @@ void HomeGUIVesmar::OnMapButtonClick(MapButtonControllerVesmar* button) {
   const bool unlocked = button->IsUnlocked();
   SetShown(playButton, unlocked);
   SetShown(rewardPlayButton, !unlocked);
+  SetShown(roleButton, unlocked);
   SetShown(lockedHint, !unlocked);
   FillMissionRows(missionController, unlocked ? button->MapData() : nullptr);
 }
@@ -183,6 +186,12 @@ void HomeGUIVesmar::OnPlayButtonClick() {
   if (DataManagerVesmar* store = Store()) store->StartPlayMap(map);
   if (!RemoteConfigManager::ReadBool(REMOTE_BANNER_IN_MATCH, true))
     if (AdManager* ads = AdManager::Ins()) ads->HideBanner();
+}
+
+void HomeGUIVesmar::OnRoleButtonClick() {
+  if (!SelectedMap()) return;
+  if (GamePlayControllerVesmar* controller = Controller()) controller->chooseRoleOnLoad = true;
+  OnPlayButtonClick();
 }
 
 void HomeGUIVesmar::OnRewardPlayButtonClick() {

@@ -27,6 +27,7 @@ class HomeGUIVesmar : public BaseGUI {
   Button* rateButton = nullptr;
   Button* playButton = nullptr;
   Button* rewardPlayButton = nullptr;
+  Button* roleButton = nullptr;             // optional: plays the selected map as the role picked on the team screen
   GameObject* spinNoti = nullptr;
   UiParticleEffect* shopEffect = nullptr;
   GameObject* dailyRewardNoti = nullptr;
@@ -54,6 +55,8 @@ class HomeGUIVesmar : public BaseGUI {
   void OnMapButtonClick(MapButtonControllerVesmar* button);
   void OnPlayButtonClick();
   void OnRewardPlayButtonClick();
+  // As Play, but the map loads into the team screen instead of a Hider match with the equipped weapon.
+  void OnRoleButtonClick();
   void OnClickSpinButton();
   void OnClickSettingButton();
   void OnClickShopButton();

@@ -77,6 +77,7 @@ def home():
     ] + rows)
     missions["children"][1]["active"] = False
     play = button("PlayButton", "PLAY", (330, 296), (280, 124), GREEN, 54, anchor=(0.5, 0), pivot=(0.5, 0))
+    role = button("RoleButton", "CHOOSE ROLE", (330, 430), (280, 58), ORANGE, 28, anchor=(0.5, 0), pivot=(0.5, 0))
     try_play = button("RewardPlayButton", "PLAY", (330, 296), (280, 124), PURPLE, 46, anchor=(0.5, 0),
                       pivot=(0.5, 0), active=False)
     try_play["children"][0]["components"][0]["anchoredPosition"] = [18, 14]
@@ -106,6 +107,7 @@ def home():
         "shopButton": {"ref": "ShopButton"}, "dailyRewardButton": {"ref": "DailyRewardButton"},
         "dailyQuestButton": {"ref": "DailyQuestButton"}, "rateButton": {"ref": "RateButton"},
         "playButton": {"ref": "PlayButton"}, "rewardPlayButton": {"ref": "RewardPlayButton"},
+        "roleButton": {"ref": "RoleButton"},
         "spinNoti": {"ref": "SpinButton/SpinNoti"}, "shopEffect": {"ref": "ShopButton/ShopEffect"},
         "dailyRewardNoti": {"ref": "DailyRewardButton/DailyRewardNoti"},
         "mapButtonTemplate": "Templates/GUI/MapButton",
@@ -118,7 +120,7 @@ def home():
         "bgAudioClip": "Audio/Music/music_home.wav",
     }
     children = [black, title, strip, coins, keys, setting, rate, spin, daily, quests, shop, missions, play,
-                try_play, maps]
+                try_play, role, maps]
     return screen("HomeGUIVesmar", children, 0, fields, None, False, False)
 
 
