@@ -132,6 +132,9 @@ void CheckMaps(Checker& c, ListMapDataVesmar* maps, int& largestAlly) {
     if (m->Missions.empty()) c.Problem(file, at + ".Missions", "a map needs missions to count towards unlocks");
     if (m->CoinUnlockPrice < 0)
       c.Problem(file, at + ".CoinUnlockPrice", std::to_string(m->CoinUnlockPrice) + ": a price cannot be below 0");
+    else if (m->CoinUnlockPrice == 0 && !m->DefaultUnlock)
+      c.Problem(file, at + ".CoinUnlockPrice",
+                "missing or 0 on a map that is not DefaultUnlock: it would open at once (set DefaultUnlock instead)");
     if (m->BossData) CheckCharacter(c, m->BossData->assetPath, m->BossData);
     for (size_t k = 0; k < m->Missions.size(); ++k)
       if (m->Missions[k].NumNeed <= 0)

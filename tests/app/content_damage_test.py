@@ -47,6 +47,8 @@ CASES = [
      "Data/ListWeaponModelData.json: listWeapon[1].Price", None),
     ("Data/ListMapData.json", lambda j: j["Datas"][3].update(CoinUnlockPrice=-10),
      "Data/ListMapData.json: Datas[3].CoinUnlockPrice", None),
+    ("Data/ListMapData.json", lambda j: j["Datas"][2].pop("CoinUnlockPrice"),
+     "Data/ListMapData.json: Datas[2].CoinUnlockPrice", None),
 ]
 
 
