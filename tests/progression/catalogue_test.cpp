@@ -389,7 +389,7 @@ TEST_F(CatalogueCheckTest, CompleteContentPasses) {
   Write("Data/CharacterData/Gallery.json", character);
   Write("Data/ListMapData.json", R"({"type": "ListMapDataVesmar", "Datas": [
     {"ID": "A", "SceneId": 1, "DefaultUnlock": true, "HomeIcon": "Textures/i.png", "NumOfAlly": 2, "NumOfEnemy": 1, "Missions": [{"NumNeed": 1}]},
-    {"ID": "B", "SceneId": 2, "HomeIcon": "Textures/i.png", "NumOfAlly": 3, "NumOfEnemy": 1, "Missions": [{"NumNeed": 2}]}]})");
+    {"ID": "B", "SceneId": 2, "CoinUnlockPrice": 1, "HomeIcon": "Textures/i.png", "NumOfAlly": 3, "NumOfEnemy": 1, "Missions": [{"NumNeed": 2}]}]})");
   Write("Data/ListSkinData.json", R"({"type": "ListShopDataVesmar", "Type": 1, "datas": [{"ID": "S0", "Avatar": "Textures/i.png"}]})");
   Write("Data/ListHatData.json", R"({"type": "ListShopDataVesmar", "Type": 0, "datas": [{"ID": "H0", "Avatar": "Textures/i.png"}]})");
   Write("Data/ListWeaponModelData.json", R"({"type": "ListWeaponDataVesmar", "listWeapon": [{"ID": "W0", "BotCanUse": true,

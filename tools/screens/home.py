@@ -60,7 +60,11 @@ def home():
                        extra=[badge_node("SpinNoti", (-4, -4))])
     daily = side_button("DailyRewardButton", "DAILY", (24, 134), ORANGE, (0, 0.5), (0, 0.5),
                         extra=[badge_node("DailyRewardNoti", (-4, -4))])
-    quests = side_button("DailyQuestButton", "QUESTS", (24, 48), BLUE, (0, 0.5), (0, 0.5))
+    # The quest badge: its holder stays active and shows the badge while a quest waits to be claimed.
+    quest_noti = node("QuestNoti", rect((0, 0), (0, 0), (0, 0), (1, 1)), [
+        {"type": "DailyQuestNotificationVesmar", "tick": {"ref": "DailyQuestButton/QuestNoti/Tick"}}],
+        [badge_node("Tick", (-4, -4))])
+    quests = side_button("DailyQuestButton", "QUESTS", (24, 48), BLUE, (0, 0.5), (0, 0.5), extra=[quest_noti])
     sparkle = node("ShopEffect", rect((0, 0), (190, 96)), [{
         "type": "UiParticleEffect", "burst": 0, "rate": 9, "loop": True, "lifetime": 1.1, "speed": 70,
         "speedRandomness": 0.6, "spreadAngle": 360, "startSize": 12, "endSize": 2, "gravity": 0,
