@@ -23,6 +23,7 @@ struct Registry {
   std::vector<TextureCamera*> textureCameras;
   std::function<void(IRenderer&)> overlay;
   int shadowQuality = 1;
+  bool everDrawn = false;  // a frame was drawn: effects are simulated only where someone sees them
 };
 Registry& Lists() {
   static Registry r;
@@ -151,6 +152,8 @@ void ParticleSystem::OnDisable() {
 }
 void ParticleSystem::Play() {
   playing = loop || rate > 0;
+  // A run that draws nothing (headless) simulates no particles and draws no random numbers for them.
+  if (!Lists().everDrawn) return;
   Vector3 origin = transform->Position();
   for (int i = 0; i < burst; ++i) {
     Vector3 dir = Random::OnUnitSphere() * spread + Vector3(0, 1 - spread, 0);
@@ -160,6 +163,7 @@ void ParticleSystem::Play() {
 }
 void ParticleSystem::Stop() { playing = false; }
 void ParticleSystem::Update() {
+  if (!Lists().everDrawn) return;
   float dt = Time::DeltaTime();
   for (auto& p : particles) {
     p.age += dt;
@@ -251,6 +255,7 @@ uint32_t TextureOnlyLayers() {
 }  // namespace
 
 void SceneRenderer::Render(IRenderer& r, Camera camera, const UiDrawList* ui, const RenderTexturePtr& target) {
+  Lists().everDrawn = true;
   Apply(r, camera);
   const uint32_t hidden = TextureOnlyLayers();
   if (!target) {
@@ -275,6 +280,7 @@ void SceneRenderer::Render(IRenderer& r, Camera camera, const UiDrawList* ui, co
 }
 
 void SceneRenderer::RenderLayers(IRenderer& r, const Camera& camera, uint32_t mask, const RenderTexturePtr& target) {
+  Lists().everDrawn = true;
   Camera cam = camera;
   Apply(r, cam);
   cam.fog = false;
