@@ -22,6 +22,7 @@
 #include "platform/ui_draw.h"
 #include "platform/virtual_camera.h"
 #include "platform/window.h"
+#include "tests/support/window_frames.h"
 #include "progression/data/ListDataVesmar.h"
 #include "progression/store/DataManagerVesmar.h"
 #include "screens/framework/GUIController.h"
@@ -48,19 +49,8 @@ int main(int argc, char** argv) {
   ResetWorld();
   if (!SceneManager::LoadScene(0)) return 1;
 
-  UiDrawList ui;
-  long frame = 0;
-  auto step = [&] {
-    window->PollEvents(FrameInput());
-    renderer->SetScreenSize(window->Size(), window->DrawableSize());
-    UserInterface::BeginFrame(FrameInput(), window->Size(), window->SafeArea());
-    GetWorld().Step(1.0f / 60);
-    Audio().Update(Time::UnscaledDeltaTime());
-    ui.Clear();
-    UserInterface::Build(ui);
-    SceneRenderer::Render(*renderer, MainCameraView(), &ui);
-    ++frame;
-  };
+  WindowFrames run{*window, *renderer};
+  const long& frame = run.frame;
   auto shot = [&](const char* name) {
     ImagePtr image = renderer->ReadPixels();
     std::string path = std::string(argv[1]) + "/" + name + ".png";
@@ -69,12 +59,7 @@ int main(int argc, char** argv) {
     window->SwapBuffers();
     return ok;
   };
-  auto frames = [&](int n) {
-    for (int i = 0; i < n; ++i) {
-      step();
-      window->SwapBuffers();
-    }
-  };
+  auto frames = [&](int n) { run.Frames(n); };
 
   bool ok = true;
   frames(30);

@@ -24,6 +24,7 @@
 #include "platform/ui_draw.h"
 #include "platform/virtual_camera.h"
 #include "platform/window.h"
+#include "tests/support/window_frames.h"
 #include "progression/data/ListDataVesmar.h"
 #include "progression/store/DataManagerVesmar.h"
 #include "screens/framework/GUIController.h"
@@ -55,7 +56,6 @@ int main(int argc, char** argv) {
   ResetWorld();
   if (!SceneManager::LoadScene(0)) return 1;
 
-  UiDrawList ui;
   // A full-screen ad that can be closed is closed, as a person would (a video once it has run).
   auto closeAd = [] {
     std::optional<ShownAdState> ad = AdNetwork().ShownAd();
@@ -64,17 +64,8 @@ int main(int argc, char** argv) {
     Transform* close = view ? view->transform->Find("Card/CloseButton") : nullptr;
     if (Button* b = close ? close->gameObject->GetComponent<Button>() : nullptr) b->Press();
   };
-  auto step = [&] {
-    closeAd();
-    window->PollEvents(FrameInput());
-    renderer->SetScreenSize(window->Size(), window->DrawableSize());
-    UserInterface::BeginFrame(FrameInput(), window->Size(), window->SafeArea());
-    GetWorld().Step(1.0f / 60);
-    Audio().Update(Time::UnscaledDeltaTime());
-    ui.Clear();
-    UserInterface::Build(ui);
-    SceneRenderer::Render(*renderer, MainCameraView(), &ui);
-  };
+  WindowFrames run{*window, *renderer};
+  run.beforeStep = closeAd;
   auto shot = [&](const char* name) {
     ImagePtr image = renderer->ReadPixels();
     std::string path = std::string(argv[1]) + "/" + name + ".png";
@@ -83,16 +74,8 @@ int main(int argc, char** argv) {
     window->SwapBuffers();
     return ok;
   };
-  auto frames = [&](int n) {
-    for (int i = 0; i < n; ++i) {
-      step();
-      window->SwapBuffers();
-    }
-  };
-  auto until = [&](auto done, int most) {
-    for (int i = 0; i < most && !done(); ++i) frames(1);
-    return done();
-  };
+  auto frames = [&](int n) { run.Frames(n); };
+  auto until = [&](auto done, int most) { return run.Until(done, most); };
 
   DataManagerVesmar* store = DataManagerVesmar::Ins();
   GamePlayControllerVesmar* match = GamePlayControllerVesmar::Ins();

@@ -21,6 +21,7 @@
 #include "platform/ui_draw.h"
 #include "platform/virtual_camera.h"
 #include "platform/window.h"
+#include "tests/support/window_frames.h"
 #include "progression/data/DailyQuestDataVesmar.h"
 #include "progression/data/ListDataVesmar.h"
 #include "progression/store/DataManagerVesmar.h"
@@ -49,23 +50,9 @@ int main(int argc, char** argv) {
   ResetWorld();
   if (!SceneManager::LoadScene(0)) return 1;
 
-  UiDrawList ui;
-  auto step = [&] {
-    window->PollEvents(FrameInput());
-    renderer->SetScreenSize(window->Size(), window->DrawableSize());
-    UserInterface::BeginFrame(FrameInput(), window->Size(), window->SafeArea());
-    GetWorld().Step(1.0f / 60);
-    Audio().Update(Time::UnscaledDeltaTime());
-    ui.Clear();
-    UserInterface::Build(ui);
-    SceneRenderer::Render(*renderer, MainCameraView(), &ui);
-  };
-  auto frames = [&](int n) {
-    for (int i = 0; i < n; ++i) {
-      step();
-      window->SwapBuffers();
-    }
-  };
+  WindowFrames run{*window, *renderer};
+  auto step = [&] { run.Step(); };
+  auto frames = [&](int n) { run.Frames(n); };
   const std::string size = std::to_string(static_cast<int>(window->Size().x)) + "x" + std::to_string(static_cast<int>(window->Size().y));
   auto shot = [&](const char* name) {
     step();

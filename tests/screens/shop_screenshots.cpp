@@ -21,6 +21,7 @@
 #include "platform/ui_draw.h"
 #include "platform/virtual_camera.h"
 #include "platform/window.h"
+#include "tests/support/window_frames.h"
 #include "progression/store/DataManagerVesmar.h"
 #include "screens/framework/GUIController.h"
 #include "screens/framework/GUINamesVesmar.h"
@@ -63,17 +64,7 @@ int main(int argc, char** argv) {
   ResetWorld();
   if (!SceneManager::LoadScene(0)) return 1;
 
-  UiDrawList ui;
-  auto step = [&] {
-    window->PollEvents(FrameInput());
-    renderer->SetScreenSize(window->Size(), window->DrawableSize());
-    UserInterface::BeginFrame(FrameInput(), window->Size(), window->SafeArea());
-    GetWorld().Step(1.0f / 60);
-    Audio().Update(Time::UnscaledDeltaTime());
-    ui.Clear();
-    UserInterface::Build(ui);
-    SceneRenderer::Render(*renderer, MainCameraView(), &ui);
-  };
+  WindowFrames run{*window, *renderer};
   const std::string size = std::to_string(settings.width) + "x" + std::to_string(settings.height);
   auto shot = [&](const char* name) {
     ImagePtr image = renderer->ReadPixels();
@@ -83,12 +74,7 @@ int main(int argc, char** argv) {
     window->SwapBuffers();
     return ok;
   };
-  auto frames = [&](int n) {
-    for (int i = 0; i < n; ++i) {
-      step();
-      window->SwapBuffers();
-    }
-  };
+  auto frames = [&](int n) { run.Frames(n); };
 
   frames(30);
   DataManagerVesmar* store = DataManagerVesmar::Ins();
