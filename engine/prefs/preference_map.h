@@ -24,6 +24,7 @@ class PreferenceMap {
   bool Erase(const std::string& key) { return values_.erase(key) != 0; }
   void Clear() { values_.clear(); }
   size_t Size() const { return values_.size(); }
+  const std::unordered_map<std::string, PreferenceValue>& All() const { return values_; }
 
  private:
   std::unordered_map<std::string, PreferenceValue> values_;

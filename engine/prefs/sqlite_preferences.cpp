@@ -54,6 +54,28 @@ bool IsDamage(int rc) {
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
 }
 
+// Failures of reaching or writing the file now (permissions, locks, the disk, memory): the file
+// is left alone. Any other failure while opening comes from what the file holds (a header or
+// schema SQLite refuses, say "unsupported file format"): the file is unreadable.
+bool IsUnavailable(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_NOMEM:
+    case SQLITE_INTERRUPT:
+    case SQLITE_AUTH:
+    case SQLITE_PROTOCOL:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Writes one error line, whatever the reasons it quotes hold.
 void ReportError(std::string line) {
   for (char& c : line)
@@ -122,8 +144,11 @@ class SqlitePreferences final : public IPreferences {
     if (pending_.empty() && !deleteAllPending_) return true;
     if (!WritePending()) {
       const std::string reason = lastError_;  // the failing step's, not the rollback's
+      const int code = lastCode_;
       Execute("ROLLBACK");
       lastError_ = reason;
+      lastCode_ = code;
+      if (IsDamage(code)) return RecoverAtSave(reason);
       // A failure at quit is always reported: what it could not write is lost now.
       if (atQuit)
         ReportError("[Preferences] cannot save to " + path_ + " at quit (" + reason +
@@ -147,8 +172,13 @@ class SqlitePreferences final : public IPreferences {
 
   bool Execute(const char* sql) {
     if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-    lastError_ = sqlite3_errmsg(db_.get());
+    NoteFailure();
     return false;
+  }
+
+  void NoteFailure() {
+    lastError_ = sqlite3_errmsg(db_.get());
+    lastCode_ = sqlite3_extended_errcode(db_.get());
   }
 
   Statement Prepare(const char* sql, int* rc) {
@@ -170,7 +200,7 @@ class SqlitePreferences final : public IPreferences {
 
   OpenOutcome Failure(int rc) {
     std::string reason = db_ ? sqlite3_errmsg(db_.get()) : sqlite3_errstr(rc);
-    return {IsDamage(rc) ? OpenVerdict::Unreadable : OpenVerdict::Unavailable, reason};
+    return {IsUnavailable(rc) ? OpenVerdict::Unavailable : OpenVerdict::Unreadable, reason};
   }
 
   // A shared-memory file left read-only (by a run on a read-only save) while the save itself is
@@ -204,13 +234,15 @@ class SqlitePreferences final : public IPreferences {
 
     if (applicationId == 0 && version == 0 && objects == 0) {
       if ((rc = CreateSchema()) != SQLITE_OK)
-        return {IsDamage(rc) ? OpenVerdict::Unreadable : OpenVerdict::Unavailable, lastError_};
+        return {IsUnavailable(rc) ? OpenVerdict::Unavailable : OpenVerdict::Unreadable, lastError_};
     } else if (applicationId != APPLICATION_ID) {
       return {OpenVerdict::Unreadable, "not a preference file"};
     } else if (version != SCHEMA_VERSION) {
       return {OpenVerdict::Unreadable, "unknown preference layout version " + std::to_string(version)};
     } else {
       OpenOutcome checked = CheckIntegrity();
+      if (checked.verdict != OpenVerdict::Ready) return checked;
+      checked = CheckLayout();
       if (checked.verdict != OpenVerdict::Ready) return checked;
       if ((rc = Load()) != SQLITE_OK) return Failure(rc);
     }
@@ -241,6 +273,27 @@ class SqlitePreferences final : public IPreferences {
     const char* verdict = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
     std::string text = verdict ? verdict : "";
     if (text != "ok") return {OpenVerdict::Unreadable, "damaged: " + text};
+    return {OpenVerdict::Ready, ""};
+  }
+
+  // A file marked as ours holds the one table this store creates and nothing else (no other
+  // table, index, view or trigger that could refuse or redirect the writes).
+  OpenOutcome CheckLayout() {
+    int rc = SQLITE_OK;
+    Statement statement = Prepare("SELECT type, name, sql FROM sqlite_master", &rc);
+    if (rc != SQLITE_OK) return Failure(rc);
+    int objects = 0;
+    bool ours = false;
+    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+      ++objects;
+      auto column = [&](int i) {
+        const unsigned char* text = sqlite3_column_text(statement.get(), i);
+        return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
+      };
+      ours = ours || (column(0) == "table" && column(1) == "prefs" && column(2) == CREATE_SCHEMA);
+    }
+    if (rc != SQLITE_DONE) return Failure(rc);
+    if (objects != 1 || !ours) return {OpenVerdict::Unreadable, "damaged: not the preference table layout"};
     return {OpenVerdict::Ready, ""};
   }
 
@@ -292,19 +345,17 @@ class SqlitePreferences final : public IPreferences {
     db_.reset();
   }
 
-  // Keeps the unreadable file (and its journal) under a dated name and starts a fresh store.
-  void RecoverFromUnreadable(const std::string& reason) {
-    Close();
-    values_.Clear();
+  // Moves the file (and its journal) to a dated name beside it; answers that name, or empty with
+  // the cause in `error`.
+  std::string MoveAside(std::string* error) {
     namespace fs = std::filesystem;
     std::string aside = path_ + ".corrupt-" + LocalStamp();
     std::error_code ec;
     for (int n = 2; fs::exists(aside, ec); ++n) aside = path_ + ".corrupt-" + LocalStamp() + "-" + std::to_string(n);
     fs::rename(path_, aside, ec);
     if (ec) {
-      ReportError("[Preferences] cannot read " + path_ + " (" + reason + ") nor move it aside (" + ec.message() +
-                 "); preferences are kept in memory only this run");
-      return;
+      *error = ec.message();
+      return "";
     }
     for (const char* suffix : {"-wal", "-journal"}) {
       std::error_code ignored;
@@ -312,6 +363,49 @@ class SqlitePreferences final : public IPreferences {
     }
     std::error_code ignored;
     fs::remove(path_ + "-shm", ignored);
+    return aside;
+  }
+
+  // A save that finds the file damaged (past what opening checks) keeps it aside and writes every
+  // value held to a new file, with one line; false, the store then in memory only, when it cannot.
+  bool RecoverAtSave(const std::string& reason) {
+    Close();
+    std::string error;
+    const std::string aside = MoveAside(&error);
+    OpenOutcome fresh{OpenVerdict::Unavailable, error};
+    if (!aside.empty()) fresh = Open();
+    if (fresh.verdict == OpenVerdict::Ready) {
+      pending_.clear();
+      for (const auto& [key, value] : values_.All()) pending_.emplace(key, value);
+      deleteAllPending_ = false;
+      if (WritePending()) {
+        pending_.clear();
+        saveFailureReported_ = false;
+        ReportError("[Preferences] cannot save to " + path_ + " (" + reason + "); kept it as " + aside +
+                    " and saved the preferences to a new file");
+        return true;
+      }
+      fresh.reason = lastError_;
+    }
+    Close();
+    ReportError("[Preferences] cannot save to " + path_ + " (" + reason + ")" +
+                (aside.empty() ? "" : "; kept it as " + aside) + " and cannot start a new file (" + fresh.reason +
+                "); preferences are kept in memory only this run");
+    saveFailureReported_ = true;
+    return false;
+  }
+
+  // Keeps the unreadable file (and its journal) under a dated name and starts a fresh store.
+  void RecoverFromUnreadable(const std::string& reason) {
+    Close();
+    values_.Clear();
+    std::string error;
+    const std::string aside = MoveAside(&error);
+    if (aside.empty()) {
+      ReportError("[Preferences] cannot read " + path_ + " (" + reason + ") nor move it aside (" + error +
+                 "); preferences are kept in memory only this run");
+      return;
+    }
 
     OpenOutcome fresh = Open();
     if (fresh.verdict != OpenVerdict::Ready) {
@@ -338,7 +432,7 @@ class SqlitePreferences final : public IPreferences {
 
   bool StepOnce(sqlite3_stmt* statement) {
     const int rc = sqlite3_step(statement);
-    if (rc != SQLITE_DONE) lastError_ = sqlite3_errmsg(db_.get());
+    if (rc != SQLITE_DONE) NoteFailure();
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     return rc == SQLITE_DONE;
@@ -350,14 +444,16 @@ class SqlitePreferences final : public IPreferences {
     for (const auto& [key, value] : pending_) {
       if (value) {
         if (!Bind(upsert_.get(), key, *value)) {
-          lastError_ = sqlite3_errmsg(db_.get());
+          NoteFailure();
           return false;
         }
         if (!StepOnce(upsert_.get())) return false;
       } else {
-        if (sqlite3_bind_text(erase_.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC) != SQLITE_OK ||
-            !StepOnce(erase_.get()))
+        if (sqlite3_bind_text(erase_.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC) != SQLITE_OK) {
+          NoteFailure();
           return false;
+        }
+        if (!StepOnce(erase_.get())) return false;
       }
     }
     return Execute("COMMIT");
@@ -377,6 +473,7 @@ class SqlitePreferences final : public IPreferences {
   bool deleteAllPending_ = false;
   bool saveFailureReported_ = false;
   std::string lastError_;  // SQLite's message for the last failed step, read before any rollback
+  int lastCode_ = SQLITE_OK;
 };
 
 }  // namespace

@@ -131,7 +131,9 @@ std::optional<JsonDateTime> JsonDateTime::FromJson(const std::string& text) {
     return std::nullopt;
   }
   if ((static_cast<uint64_t>(binary) & TICKS_MASK) > static_cast<uint64_t>(DateTime::MAX_TICKS)) return std::nullopt;
-  return JsonDateTime(binary);
+  // The record in the form this store writes (kind bits 11 become 10), so that what is read is
+  // what is written again.
+  return JsonDateTime(static_cast<DateTime>(JsonDateTime(binary)));
 }
 
 bool DateTimeExtension::IsDayAfter(const DateTime& current, const DateTime& compare) {

@@ -80,6 +80,11 @@ TEST(JsonDateTime, KeepsTheKindInTheTopTwoBits) {
 TEST(JsonDateTime, ReadsOnlyRecordsHoldingAValidDate) {
   EXPECT_EQ(JsonDateTime::FromJson("{\"value\": -8592549220854775808}")->value, -8592549220854775808);
   EXPECT_EQ(JsonDateTime::FromJson("{\"value\":9838058853282163712}")->value, -8608685220427387904);  // unsigned bits
+  // Kind bits 11 (a local time of a repeated hour) read as a local date, in the form written back.
+  const auto ambiguous = JsonDateTime::FromJson("{\"value\":-4294967296000000000}");
+  ASSERT_TRUE(ambiguous.has_value());
+  EXPECT_EQ(ambiguous->value, -8906653314427387904);
+  EXPECT_EQ(JsonDateTime(static_cast<DateTime>(*ambiguous)).value, ambiguous->value);
   for (const char* bad : {"", "garbage", "[1]", "{}", "{\"value\":\"5\"}", "{\"value\":1.5}",
                           "{\"value\":4611686018427387903}"})  // ticks past 9999-12-31
     EXPECT_FALSE(JsonDateTime::FromJson(bad).has_value()) << bad;

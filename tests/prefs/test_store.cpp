@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "platform/clock.h"
+#include "engine/prefs/sqlite_preferences.h"
 #include "platform/preferences.h"
 #include "tests/prefs/test_support.h"
 
@@ -229,6 +230,28 @@ void MakeDamagedStore(const std::string& path) {
   WriteFile(path, bytes);
 }
 
+// A store of ours with a change made behind its back (one statement, SQLite's own writer).
+void MakeStoreThenRun(const std::string& path, const char* sql) {
+  {
+    auto store = CreateSqlitePreferences(path);
+    store->SetInt("Coin", 5);
+    ASSERT_TRUE(store->Save());
+  }
+  MakeForeignDatabase(path, sql);
+}
+
+// A store of ours with `bytes` written over its header at `offset`.
+void MakeStoreWithHeader(const std::string& path, size_t offset, const std::string& bytes) {
+  {
+    auto store = CreateSqlitePreferences(path);
+    store->SetInt("Coin", 5);
+    ASSERT_TRUE(store->Save());
+  }
+  std::string file = ReadFile(path);
+  file.replace(offset, bytes.size(), bytes);
+  WriteFile(path, file);
+}
+
 struct UnreadableCase {
   const char* name;
   std::function<void(const std::string&)> make;
@@ -285,7 +308,25 @@ INSTANTIATE_TEST_SUITE_P(
                                              "PRAGMA application_id = 1212436562; PRAGMA user_version = 7");
                        },
                        "layout version 7"},
-        UnreadableCase{"DamagedPages", MakeDamagedStore, "damaged"}),
+        UnreadableCase{"DamagedPages", MakeDamagedStore, "damaged"},
+        UnreadableCase{"SchemaFormatFromTheFuture",  // the header's schema format number 5
+                       [](const std::string& p) { MakeStoreWithHeader(p, 44, std::string("\0\0\0\5", 4)); },
+                       "unsupported file format"},
+        UnreadableCase{"OurMarksWithoutTheTable",
+                       [](const std::string& p) {
+                         MakeForeignDatabase(p,
+                                             "CREATE TABLE other(x); PRAGMA application_id = 1212436562;"
+                                             "PRAGMA user_version = 1");
+                       },
+                       "not the preference table layout"},
+        UnreadableCase{"ATriggerThatRefusesWrites",
+                       [](const std::string& p) {
+                         MakeStoreThenRun(p, "CREATE TRIGGER refuse BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END");
+                       },
+                       "not the preference table layout"},
+        UnreadableCase{"AnotherTableBeside",
+                       [](const std::string& p) { MakeStoreThenRun(p, "CREATE TABLE extra(x)"); },
+                       "not the preference table layout"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FileStore, AnEmptyFileIsANewStoreWithoutComplaint) {
@@ -330,6 +371,41 @@ TEST_F(FileStore, AStaleReadOnlySharedMemoryFileIsMadeWritable) {
   store->SetInt("Coin", 8);
   EXPECT_TRUE(store->Save());
   EXPECT_TRUE(errors.lines.empty()) << errors.lines.front();
+}
+
+// Damage that opening could not see (the pages are spoiled while the store is open) is found by
+// the next save: the file is kept aside and every value held goes to a new file, with one line.
+TEST_F(FileStore, ASaveThatFindsTheFileDamagedWritesEverythingToANewFile) {
+  namespace fs = std::filesystem;
+  const std::string path = dir_.File("progress.db");
+  ErrorCapture errors;
+  auto store = engine::CreateSqlitePreferences(path, {.writeAheadLog = false, .fullSync = true});
+  for (int i = 0; i < 400; ++i) store->SetString("key" + std::to_string(i), std::string(200, 'v'));
+  ASSERT_TRUE(store->Save());
+  std::string bytes = ReadFile(path);
+  ASSERT_GT(bytes.size(), 8192u);
+  for (size_t i = 4096; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(0xA5);
+  bytes[27] = static_cast<char>(bytes[27] + 1);  // the change counter: the store's cache is stale
+  {
+    std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);  // in place: the store keeps its handle
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  store->SetInt("Coin", 9);
+  store->SetString("key7", "changed");
+  EXPECT_TRUE(store->Save());
+  ASSERT_EQ(errors.lines.size(), 1u);
+  EXPECT_NE(errors.lines[0].find("cannot save to " + path), std::string::npos) << errors.lines[0];
+  EXPECT_NE(errors.lines[0].find(".corrupt-"), std::string::npos) << errors.lines[0];
+  EXPECT_NE(errors.lines[0].find("saved the preferences to a new file"), std::string::npos) << errors.lines[0];
+  store->SetInt("Coin", 10);  // the new file takes later saves as usual
+  EXPECT_TRUE(store->Save());
+  store.reset();
+  EXPECT_EQ(errors.lines.size(), 1u);
+  auto reopened = CreateSqlitePreferences(path);
+  EXPECT_EQ(reopened->GetInt("Coin"), 10);
+  EXPECT_EQ(reopened->GetString("key7"), "changed");
+  EXPECT_EQ(reopened->GetString("key399"), std::string(200, 'v'));
+  EXPECT_EQ(errors.lines.size(), 1u);
 }
 
 // A save that fails names SQLite's cause (here another connection's lock), not the rollback's
