@@ -85,13 +85,23 @@ void DirectStart::Tick() {
       return;
     }
     case State::Result: {
-      // The result screen shows a while, then its collect or home button leads home.
+      // A revive by its video resumes the match.
+      if (controller && controller->IsPlaying()) {
+        state = State::Playing;
+        takeVideo = true;  // a win after it still has its x2
+        return;
+      }
+      // The result screen shows a while, then its x2 or revive video (once), else its collect or
+      // home button, leads on.
       if (++frames < RESULT_FRAMES || !controller || !gui) return;
       if (!ScreenPilot::OpenScreen(GUINamesVesmar::Home)) {
-        ScreenPilot::PressResult();
+        using R = ScreenPilot::ResultPress;
+        R pressed = ScreenPilot::PressResult(takeVideo);
+        if (pressed == R::X2Video || pressed == R::ReviveVideo || pressed == R::NoVideo) takeVideo = false;
         return;
       }
       --matchesLeft;
+      takeVideo = true;
       state = State::WaitHome;
       return;
     }

@@ -3,7 +3,8 @@
 
 // A window run that names a map (--map N, --team) skips the home screen: once the game has loaded
 // and the home screen is up, the match starts as the Play button (or the team selection) would.
-// With --matches N it plays N matches in a row, going home after each result, and logs the
+// With --matches N it plays N matches in a row, going home after each result (taking the x2 or
+// revive video once, as the autopilot's player would), and logs the
 // process's resident memory at every start (long runs show whether memory grows).
 class DirectStart {
  public:
@@ -25,5 +26,6 @@ class DirectStart {
   State state = State::WaitHome;
   int frames = 0;
   bool seenPlaying = false;
+  bool takeVideo = true;  // the result screen's video (x2 or revive) is still to be asked for
   std::string badOption;
 };

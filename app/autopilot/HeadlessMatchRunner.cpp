@@ -25,6 +25,7 @@
 #include "screens/framework/GUINamesVesmar.h"
 #include "services/AdManager.h"
 #include "screens/home/HomeGUIVesmar.h"
+#include "screens/result/LoseGUIVesmar.h"
 
 namespace {
 nlohmann::ordered_json AdsJson(int interstitials, int rewarded, int appOpen) {
@@ -201,23 +202,32 @@ MatchRecord HeadlessMatchRunner::PlayOne(int mapPosition) {
     Log::Error("[Headless] match on map " + record.map + " never started");
     record.result = "error";
   } else {
-    double start = controller->timeStartGame;
-    // The bound is on game time; real frames are bounded as well, in case play stands frozen.
-    double limit = settings.matchSecondsLimit;
+    // The bound is on game time of play over the whole match (a revive resumes it); real frames
+    // are bounded as well, in case play stands frozen.
+    const double limit = settings.matchSecondsLimit;
     bool trace = std::getenv("HIDEOUT_TRACE_AUTOPILOT") != nullptr;
-    double nextTrace = start;
-    bool ended = WaitFor(
-        [&] {
-          if (trace && Time::GameTime() >= nextTrace) {
-            nextTrace += 1;
-            Trace(controller, Time::GameTime() - start);
-          }
-          ScreenPilot::SkipMatchOffers();
-          return !controller->IsPlaying() || Time::GameTime() - start > limit;
-        },
-        limit * 3);
-    ended = ended && !controller->IsPlaying();
-    record.seconds = Time::GameTime() - start;
+    double played = 0;
+    bool ended = false;
+    for (;;) {
+      const double segmentStart = Time::GameTime();
+      double nextTrace = segmentStart;
+      auto playedNow = [&] { return played + Time::GameTime() - segmentStart; };
+      ended = WaitFor(
+          [&] {
+            if (trace && Time::GameTime() >= nextTrace) {
+              nextTrace += 1;
+              Trace(controller, playedNow());
+            }
+            ScreenPilot::SkipMatchOffers();
+            return !controller->IsPlaying() || playedNow() > limit;
+          },
+          (limit - played) * 3);
+      played = playedNow();
+      ended = ended && !controller->IsPlaying();
+      // A lost match is revived by its video once, as a player would; play then goes on.
+      if (!ended || controller->isWin || !Revived()) break;
+    }
+    record.seconds = played;
     if (PlayerVesmar* player = controller->CurrentPlayer()) record.hpLeft = player->curHP;
     if (ended && autopilot.SandboxWavesCleared() > 0 && record.hpLeft > 0) {
       record.result = "left";  // a sandbox run the player left after winning fights
@@ -260,6 +270,30 @@ bool HeadlessMatchRunner::StartFromHome(MapDataVesmar* map) {
   return true;
 }
 
+bool HeadlessMatchRunner::Revived() {
+  GamePlayControllerVesmar* controller = Controller();
+  if (!controller || controller->reviveTime > 0) return false;  // one revive per match
+  // The lose screen opens a few seconds after the death; its offer runs a few seconds more.
+  using R = ScreenPilot::ResultPress;
+  bool asked = false;
+  const bool resumed = WaitFor(
+      [&] {
+        if (controller->IsPlaying()) return true;
+        if (ScreenPilot::OpenScreen(GUINamesVesmar::Home)) return true;  // left by another way
+        auto* lose = dynamic_cast<LoseGUIVesmar*>(ScreenPilot::OpenScreen(GUINamesVesmar::Lose));
+        if (!lose) return false;
+        if (lose->isGiveUp) return true;  // the offer is over: home is the way on
+        if (asked) return false;                        // its video played and was not watched
+        if (!ScreenPilot::VideoReady()) return true;   // nothing to watch: "No, thanks" follows
+        if (ScreenPilot::PressResult(true) != R::ReviveVideo) return true;
+        asked = true;
+        autopilot.CountVideo(&VideoUses::revive);
+        return false;  // the video plays; its end revives
+      },
+      GamePlayControllerVesmar::RESULT_DELAY + 30);
+  return resumed && controller->IsPlaying();
+}
+
 void HeadlessMatchRunner::GoHome(bool resultScreen) {
   // As a person would: wait for the result screen, press what leads home, wait for home.
   auto homeUp = [] { return ScreenPilot::OpenScreen(GUINamesVesmar::Home) != nullptr; };
@@ -269,7 +303,19 @@ void HeadlessMatchRunner::GoHome(bool resultScreen) {
   }
   if (resultScreen) {
     const double limit = GamePlayControllerVesmar::RESULT_DELAY + 30;
-    if (WaitFor([&] { return homeUp() || (ScreenPilot::PressResult() && false); }, limit)) {
+    // The x2 video is asked for once; when it is not watched the plain collect follows.
+    bool takeVideo = true;
+    auto press = [&] {
+      switch (ScreenPilot::PressResult(takeVideo)) {
+        case ScreenPilot::ResultPress::X2Video:
+          autopilot.CountVideo(&VideoUses::x2);
+          takeVideo = false;
+          break;
+        case ScreenPilot::ResultPress::NoVideo: takeVideo = false; break;
+        default: break;
+      }
+    };
+    if (WaitFor([&] { return homeUp() || (press(), false); }, limit)) {
       Frames(1.0);  // the background map settles
       return;
     }

@@ -19,7 +19,7 @@ struct MatchRecord {
   int mapPosition = 0;    // 1-based position in the map list
   std::string team;       // "hider" or "seeker"
   std::string result;     // "win", "loss", "stalemate", or "error" (the match never started)
-  double seconds = 0;     // game time from the start of play to the end
+  double seconds = 0;     // game time of play from the start to the end (a revive's break left out)
   int kills = 0;          // opponents taken out of play
   int alliesLost = 0;     // bots of the player's team taken out of play
   int hpLeft = 0;         // the player's health at the end
@@ -71,6 +71,9 @@ class HeadlessMatchRunner {
   MatchRecord PlayOne(int mapPosition);
   // Presses Play for the map on the home screen; false when home is not up.
   bool StartFromHome(class MapDataVesmar* map);
+  // After a loss: on the lose screen, the revive video when one is ready and none was used in
+  // this match. True when play resumed.
+  bool Revived();
   // From the result screen (collect or home) back to the home screen; without one (a stalemate or
   // a match that never started) the match is ended and home opened directly.
   void GoHome(bool resultScreen);

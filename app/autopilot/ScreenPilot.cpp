@@ -9,6 +9,8 @@
 #include "screens/home/HomeGUIVesmar.h"
 #include "screens/home/MapButtonControllerVesmar.h"
 #include "screens/result/LoseGUIVesmar.h"
+#include "screens/result/WinGUIVesmar.h"
+#include "services/AdManager.h"
 
 namespace {
 bool PressButton(Button* button) {
@@ -55,12 +57,27 @@ bool ScreenPilot::PlayFromHome(const MapDataVesmar* map) {
   return PressButton(target->IsUnlocked() ? home->playButton : home->rewardPlayButton);
 }
 
-bool ScreenPilot::PressResult() {
-  if (OpenScreen(GUINamesVesmar::Win)) return Press(GUINamesVesmar::Win, "Content/Panel/CollectCoinButton");
+bool ScreenPilot::VideoReady() { return AdManager::Ins() && AdManager::Ins()->IsRewardVideoAvailable(); }
+
+ScreenPilot::ResultPress ScreenPilot::PressResult(bool takeVideo) {
+  using R = ResultPress;
+  // A video button pressed: the screen's video began, or it did not.
+  auto video = [](Button* button, R began) {
+    if (!PressButton(button)) return R::None;
+    return AdNetwork().ShownAd() ? began : R::NoVideo;
+  };
+  if (auto* win = dynamic_cast<WinGUIVesmar*>(OpenScreen(GUINamesVesmar::Win))) {
+    if (takeVideo && VideoReady() && Shown(win->collectMultipleCoinButton))
+      return video(win->collectMultipleCoinButton, R::X2Video);
+    return Press(GUINamesVesmar::Win, "Content/Panel/CollectCoinButton") ? R::Collect : R::None;
+  }
   auto* lose = dynamic_cast<LoseGUIVesmar*>(OpenScreen(GUINamesVesmar::Lose));
-  if (!lose) return false;
-  if (!lose->isGiveUp) return PressButton(lose->noThanksButton);
-  return Shown(lose->homeButton) && PressButton(lose->homeButton);
+  if (!lose) return R::None;
+  if (!lose->isGiveUp) {
+    if (takeVideo && VideoReady() && Shown(lose->reviveButton)) return video(lose->reviveButton, R::ReviveVideo);
+    return PressButton(lose->noThanksButton) ? R::NoThanks : R::None;
+  }
+  return Shown(lose->homeButton) && PressButton(lose->homeButton) ? R::Home : R::None;
 }
 
 bool ScreenPilot::SkipMatchOffers() {

@@ -2,6 +2,7 @@
 // autopilot and prints one JSON line per match and a summary, and nothing else, on stdout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -156,5 +157,70 @@ TEST(HeadlessMatches, TheSandboxIsPlacedFoughtAndLeft) {
   EXPECT_GE(kills, 2) << "placed seekers were fought and defeated";
   nlohmann::json summary = nlohmann::json::parse(run.lines[2], nullptr, false);
   EXPECT_EQ(summary.value("stalemates", -1), 0);
+}
+}  // namespace
+
+namespace {
+// The result screens' videos as the autopilot takes them: a lost match revived once by its video
+// plays on to its real end in one line; a win's x2 video multiplies the reward; with ads off the
+// screens fall back to "No, thanks" and the plain collect, and no video is counted.
+TEST(HeadlessMatches, ResultScreenVideosReviveOnceAndMultiplyTheWin) {
+  struct Case {
+    const char* args;
+    bool ads;
+  };
+  // Seed 15 loses its first life on the first map.
+  for (const Case& c : {Case{"--map 1 --matches 1 --seed 15", true}, Case{"--map 1 --matches 1 --seed 15 --no-ads", false}}) {
+    SCOPED_TRACE(c.args);
+    const auto events = Scratch("-result-events.db");
+    RemoveDb(events);
+    GameRun run = Play(c.args, events);
+    GameRun log = RunCommand(std::string(HIDEOUT_CONTENT_EXE) + " events --db " + events.string());
+    RemoveDb(events);
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.lines.size(), 2u) << "one line for the match, revived or not, and the summary";
+    nlohmann::json match = nlohmann::json::parse(run.lines[0], nullptr, false);
+    ASSERT_TRUE(match.is_object()) << run.lines[0];
+    ExpectMatchLine(match, "hider");
+
+    // The match's course in the event log: level states, the first death and the videos' placements.
+    std::vector<std::string> course;
+    double firstDeath = -1;
+    for (const std::string& line : log.lines) {
+      auto j = nlohmann::json::parse(line, nullptr, false);
+      if (!j.is_object()) continue;
+      const auto& params = j["params"];
+      if (j["name"] == "level") course.push_back(params.value("state", ""));
+      if (j["name"] == "first_die") firstDeath = std::stod(params.value("time", "-1"));
+      if (j["name"] == "ad_impression" && params.value("ad_format", "") == "REWARDED")
+        course.push_back("video:" + params.value("placement", ""));
+    }
+    auto at = [&course](const std::string& what) { return std::find(course.begin(), course.end(), what) - course.begin(); };
+    std::vector<std::string> ends;
+    for (const std::string& e : course)
+      if (e == "win" || e == "lose") ends.push_back(e);
+    ASSERT_FALSE(ends.empty());
+    EXPECT_EQ(ends.front(), "lose") << "the seed's first life is lost";
+    EXPECT_EQ(match.value("result", ""), ends.back() == "win" ? "win" : "loss") << "the line reports the last end";
+    const nlohmann::json& videos = match["videos"];
+    const int coins = match.value("coins", -1);
+    if (c.ads) {
+      EXPECT_EQ(videos.value("revive", 0), 1);
+      ASSERT_EQ(ends.size(), 2u) << "revived once, then the match ended for good";
+      EXPECT_LT(at("lose"), at("video:revive"));
+      EXPECT_LT(at("video:revive"), static_cast<long>(course.size()));
+      EXPECT_GT(match.value("seconds", 0.0), firstDeath) << "seconds count the whole match, not the first life";
+      if (ends.back() == "win") {
+        EXPECT_EQ(videos.value("x2", 0), 1);
+        EXPECT_LT(at("win"), at("video:winx2coin"));
+        EXPECT_GE(coins, 200) << "the win's 100 coins at least doubled";
+      }
+    } else {
+      for (const char* v : {"scan", "speed", "hide", "ammo", "revive", "x2"}) EXPECT_EQ(videos.value(v, -1), 0) << v;
+      EXPECT_EQ(match["ads"].value("rewarded", -1), 0);
+      EXPECT_EQ(ends.size(), 1u) << "no revive without a video";
+      EXPECT_LT(coins, 200);
+    }
+  }
 }
 }  // namespace
