@@ -103,7 +103,9 @@ class WorldImpl final : public World {
       MarkDestroyed(root);
       TearDown(root);
     }
-    Collect();
+    // Objects destroyed earlier in this frame are torn down too before anything is freed: freed
+    // untorn, their components would stay in the frame loops.
+    ProcessDestroy();
   }
 
   void Clear() override {

@@ -37,6 +37,35 @@ TEST_F(Lifecycle, OneFrameRunsEveryStageInOrder) {
   EXPECT_EQ(calls, expected);
 }
 
+// An object destroyed in a frame that then unloads a scene (a screen's button leading home) is
+// disabled and destroyed before it is freed, and no frame loop reaches it afterwards.
+TEST_F(Lifecycle, AnObjectDestroyedBeforeASceneUnloadIsTornDownBeforeItIsFreed) {
+  struct Freed : Recorder {
+    using Recorder::Recorder;
+    ~Freed() override { calls.push_back(id + ".freed"); }
+  };
+  calls.clear();
+  GameObject* gone = GetWorld().CreateObject("gone");
+  gone->AddComponent<Freed>("gone");
+  GetWorld().SetActiveSceneIndex(1);
+  GameObject* scenery = GetWorld().CreateObject("scenery");
+  scenery->AddComponent<Freed>("scenery");
+  GetWorld().SetActiveSceneIndex(0);
+  Frames(1);
+  calls.clear();
+  GetWorld().Destroy(gone);
+  GetWorld().DestroyScene(1);
+  Frames(1);
+  for (const char* id : {"gone", "scenery"}) {
+    std::vector<std::string> own;
+    for (const std::string& c : calls)
+      if (c.starts_with(std::string(id) + ".")) own.push_back(c);
+    EXPECT_EQ(own, (std::vector<std::string>{std::string(id) + ".OnDisable", std::string(id) + ".OnDestroy",
+                                             std::string(id) + ".freed"}))
+        << id;
+  }
+}
+
 TEST_F(Lifecycle, DeactivationDisablesChildrenAndReactivationDoesNotAwakeAgain) {
   calls.clear();
   GameObject* parent = GetWorld().CreateObject("p");
