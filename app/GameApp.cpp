@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <random>
@@ -67,6 +68,12 @@ int RunHeadless(const Options& o, IWindow& headless) {
   HeadlessMatchRunner runner(settings, step);
   int code = runner.Run(std::cout);
   if (!runner.BadOption().empty()) ReportBadOption(runner.BadOption());
+  // Where the run's wall-clock time went, for benchmarks (HIDEOUT_TIMES=FILE).
+  if (const char* timesPath = std::getenv("HIDEOUT_TIMES"); timesPath && *timesPath) {
+    std::ofstream times(timesPath);
+    times << HeadlessMatchRunner::ToJson(runner.Times(), kFrame) << '\n';
+    if (!times) Log::Warning(std::string("[Headless] could not write the run's times to ") + timesPath);
+  }
   return code;
 }
 

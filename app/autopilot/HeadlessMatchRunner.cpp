@@ -3,6 +3,8 @@
 #include "app/autopilot/ScreenPilot.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
@@ -53,19 +55,25 @@ ListMapDataVesmar* Maps() { return Store() ? Store()->GetListMapData() : nullptr
 HeadlessMatchRunner::HeadlessMatchRunner(HeadlessRunSettings s, std::function<void()> stepFrame)
     : settings(std::move(s)), step(std::move(stepFrame)) {}
 
+void HeadlessMatchRunner::Step() {
+  const bool playing = Controller() && Controller()->IsPlaying();
+  const auto start = std::chrono::steady_clock::now();
+  autopilot.Tick(settings.frameSeconds);
+  step();
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  (playing ? times.matchWallSeconds : times.otherWallSeconds) += wall;
+  ++(playing ? times.matchFrames : times.otherFrames);
+}
+
 void HeadlessMatchRunner::Frames(double seconds) {
-  for (double t = 0; t < seconds && !Application::QuitRequested(); t += settings.frameSeconds) {
-    autopilot.Tick(settings.frameSeconds);
-    step();
-  }
+  for (double t = 0; t < seconds && !Application::QuitRequested(); t += settings.frameSeconds) Step();
 }
 
 bool HeadlessMatchRunner::WaitFor(const std::function<bool()>& condition, double seconds) {
   for (double t = 0; t < seconds; t += settings.frameSeconds) {
     if (condition()) return true;
     if (Application::QuitRequested()) return false;  // Ctrl-C or a signal: the run ends
-    autopilot.Tick(settings.frameSeconds);
-    step();
+    Step();
   }
   return condition();
 }
@@ -85,6 +93,7 @@ std::vector<int> HeadlessMatchRunner::MapPositions() const {
 }
 
 int HeadlessMatchRunner::Run(std::ostream& out) {
+  const auto runStart = std::chrono::steady_clock::now();
   if (!WaitFor([] { return Store() && Store()->IsDataLoaded && Controller(); }, 120)) {
     if (Application::QuitRequested()) return 0;  // asked to quit while starting
     Log::Error("[Headless] the game did not finish loading its data");
@@ -96,6 +105,9 @@ int HeadlessMatchRunner::Run(std::ostream& out) {
     return 1;
   }
   Frames(1.0);  // the start-up load of the background map settles
+  times.startWallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count();
+  times.matchFrames = times.otherFrames = 0;
+  times.matchWallSeconds = times.otherWallSeconds = 0;
   const size_t mapCount = Maps() ? Maps()->Datas.size() : 0;
   if (settings.mapPosition > 0 && static_cast<size_t>(settings.mapPosition) > mapCount) {
     badOption = "--map: " + std::to_string(settings.mapPosition) + " is out of range (1 to " +
@@ -390,5 +402,22 @@ std::string HeadlessMatchRunner::ToJson(const MatchSummary& s) {
   j["coins_start"] = s.coinsStart;
   j["coins_end"] = s.coinsEnd;
   j["maps_unlocked"] = s.mapsUnlocked;
+  return j.dump();
+}
+
+std::string HeadlessMatchRunner::ToJson(const RunTimes& t, float frameSeconds) {
+  auto multiple = [frameSeconds](long frames, double wall) {
+    return wall > 0 ? std::round(frames * double{frameSeconds} / wall * 10) / 10 : 0.0;
+  };
+  auto rounded = [](double s) { return std::round(s * 1000) / 1000; };
+  nlohmann::ordered_json j;
+  j["start_wall_seconds"] = rounded(t.startWallSeconds);
+  j["match_frames"] = t.matchFrames;
+  j["match_wall_seconds"] = rounded(t.matchWallSeconds);
+  j["other_frames"] = t.otherFrames;
+  j["other_wall_seconds"] = rounded(t.otherWallSeconds);
+  j["match_x_real_time"] = multiple(t.matchFrames, t.matchWallSeconds);
+  j["other_x_real_time"] = multiple(t.otherFrames, t.otherWallSeconds);
+  j["x_real_time"] = multiple(t.matchFrames + t.otherFrames, t.matchWallSeconds + t.otherWallSeconds);
   return j.dump();
 }

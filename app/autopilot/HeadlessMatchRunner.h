@@ -40,6 +40,14 @@ struct MatchSummary {
   std::vector<std::string> mapsUnlocked;  // IDs of the maps unlocked at the end, in map-list order
 };
 
+// Where a run's wall-clock time went: frames of play (the match running) and frames around it
+// (loading, the role reveal, the result, home), and the start-up before the first of them.
+struct RunTimes {
+  long matchFrames = 0, otherFrames = 0;
+  double matchWallSeconds = 0, otherWallSeconds = 0;
+  double startWallSeconds = 0;  // from the runner's start to the home screen settled
+};
+
 struct HeadlessRunSettings {
   int mapPosition = -1;             // 1-based; -1: every unlocked normal map in turn
   std::string team = "hider";       // "hider" or "seeker"
@@ -61,12 +69,17 @@ class HeadlessMatchRunner {
   const std::string& BadOption() const { return badOption; }
 
   const std::vector<MatchRecord>& Records() const { return records; }
+  const RunTimes& Times() const { return times; }
+  // The figures as one JSON object (frames, wall seconds, and game seconds per wall second).
+  static std::string ToJson(const RunTimes& times, float frameSeconds);
   static MatchSummary Summarise(const std::vector<MatchRecord>& records);
   static std::string ToJson(const MatchRecord& record);
   static std::string ToJson(const MatchSummary& summary);
 
  private:
   bool WaitFor(const std::function<bool()>& condition, double seconds);
+  // One frame: the autopilot's input, then the game's step, timed.
+  void Step();
   void Frames(double seconds);
   MatchRecord PlayOne(int mapPosition);
   // Presses Play for the map on the home screen; false when home is not up.
@@ -86,4 +99,5 @@ class HeadlessMatchRunner {
   Autopilot autopilot;
   std::vector<MatchRecord> records;
   std::string badOption;
+  RunTimes times;
 };
