@@ -1,6 +1,7 @@
 #include "engine/prefs/sqlite_preferences.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <ctime>
@@ -10,6 +11,7 @@
 #include <unordered_map>
 
 #include "engine/prefs/preference_map.h"
+#include "engine/prefs/sqlite_failure.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
@@ -52,28 +54,6 @@ struct OpenOutcome {
 bool IsDamage(int rc) {
   const int primary = rc & 0xff;
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
-}
-
-// Failures of reaching or writing the file now (permissions, locks, the disk, memory): the file
-// is left alone. Any other failure while opening comes from what the file holds (a header or
-// schema SQLite refuses, say "unsupported file format"): the file is unreadable.
-bool IsUnavailable(int rc) {
-  switch (rc & 0xff) {
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
-    case SQLITE_READONLY:
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_IOERR:
-    case SQLITE_FULL:
-    case SQLITE_NOMEM:
-    case SQLITE_INTERRUPT:
-    case SQLITE_AUTH:
-    case SQLITE_PROTOCOL:
-      return true;
-    default:
-      return false;
-  }
 }
 
 // Writes one error line, whatever the reasons it quotes hold.
@@ -200,7 +180,7 @@ class SqlitePreferences final : public IPreferences {
 
   OpenOutcome Failure(int rc) {
     std::string reason = db_ ? sqlite3_errmsg(db_.get()) : sqlite3_errstr(rc);
-    return {IsUnavailable(rc) ? OpenVerdict::Unavailable : OpenVerdict::Unreadable, reason};
+    return {IsSqliteUnavailable(rc) ? OpenVerdict::Unavailable : OpenVerdict::Unreadable, reason};
   }
 
   // A shared-memory file left read-only (by a run on a read-only save) while the save itself is
@@ -231,10 +211,14 @@ class SqlitePreferences final : public IPreferences {
     if ((rc = QueryInt("PRAGMA application_id", &applicationId)) != SQLITE_OK) return Failure(rc);
     if ((rc = QueryInt("PRAGMA user_version", &version)) != SQLITE_OK) return Failure(rc);
     if ((rc = QueryInt("SELECT count(*) FROM sqlite_master", &objects)) != SQLITE_OK) return Failure(rc);
+    // SQLite reads a file whose header names a newer write format as read-only: every save would
+    // fail though the file itself may be written.
+    if (sqlite3_db_readonly(db_.get(), "main") == 1 && ::access(path_.c_str(), W_OK) == 0)
+      return {OpenVerdict::Unreadable, "damaged: its header allows reading only"};
 
     if (applicationId == 0 && version == 0 && objects == 0) {
       if ((rc = CreateSchema()) != SQLITE_OK)
-        return {IsUnavailable(rc) ? OpenVerdict::Unavailable : OpenVerdict::Unreadable, lastError_};
+        return {IsSqliteUnavailable(rc) ? OpenVerdict::Unavailable : OpenVerdict::Unreadable, lastError_};
     } else if (applicationId != APPLICATION_ID) {
       return {OpenVerdict::Unreadable, "not a preference file"};
     } else if (version != SCHEMA_VERSION) {
@@ -297,30 +281,55 @@ class SqlitePreferences final : public IPreferences {
     return {OpenVerdict::Ready, ""};
   }
 
+  // Reads every row. A value that does not fit its kind (a whole number beyond 32 bits, a number
+  // beyond float range, text kept as a number) reads as absent, so as the caller's default, with
+  // one line for the file; it is replaced when the game next sets the key.
   int Load() {
     int rc = SQLITE_OK;
     Statement statement = Prepare("SELECT key, kind, value FROM prefs", &rc);
     if (rc != SQLITE_OK) return rc;
+    std::string refused;
+    int refusedCount = 0;
     while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
       sqlite3_stmt* row = statement.get();
       std::string key(reinterpret_cast<const char*>(sqlite3_column_blob(row, 0)), sqlite3_column_bytes(row, 0));
+      const int type = sqlite3_column_type(row, 2);
+      std::optional<PreferenceValue> value;
       switch (sqlite3_column_int(row, 1)) {
-        case KIND_INT:
-          values_.Set(key, static_cast<int32_t>(sqlite3_column_int64(row, 2)));
+        case KIND_INT: {
+          const int64_t stored = sqlite3_column_int64(row, 2);
+          if (type == SQLITE_INTEGER && stored >= std::numeric_limits<int32_t>::min() &&
+              stored <= std::numeric_limits<int32_t>::max())
+            value = static_cast<int32_t>(stored);
           break;
-        case KIND_FLOAT:
-          // SQLite keeps NaN as NULL.
-          values_.Set(key, sqlite3_column_type(row, 2) == SQLITE_NULL
-                               ? std::numeric_limits<float>::quiet_NaN()
-                               : static_cast<float>(sqlite3_column_double(row, 2)));
+        }
+        case KIND_FLOAT: {
+          const double stored = sqlite3_column_double(row, 2);
+          if (type == SQLITE_NULL)
+            value = std::numeric_limits<float>::quiet_NaN();  // SQLite keeps NaN as NULL
+          else if ((type == SQLITE_FLOAT || type == SQLITE_INTEGER) &&
+                   !(std::isfinite(stored) && std::fabs(stored) > std::numeric_limits<float>::max()))
+            value = static_cast<float>(stored);
           break;
+        }
         default: {
           const void* text = sqlite3_column_blob(row, 2);
           const int size = sqlite3_column_bytes(row, 2);
-          values_.Set(key, text ? std::string(static_cast<const char*>(text), size) : std::string());
+          value = text ? std::string(static_cast<const char*>(text), size) : std::string();
         }
       }
+      if (value) {
+        values_.Set(key, std::move(*value));
+      } else if (++refusedCount <= 5) {
+        const unsigned char* text = sqlite3_column_text(row, 2);
+        std::string shown = text ? reinterpret_cast<const char*>(text) : "";
+        if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
+        refused += (refused.empty() ? "" : ", ") + key + " (" + shown + ")";
+      }
     }
+    if (refusedCount > 0)
+      ReportError("[Preferences] " + std::to_string(refusedCount) + " stored value(s) in " + path_ +
+                  " do not fit their kind and read as defaults: " + refused + (refusedCount > 5 ? ", ..." : ""));
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
   }
 

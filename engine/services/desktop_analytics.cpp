@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/prefs/sqlite_failure.h"
 #include "engine/services/http.h"
 #include "platform/analytics.h"
 #include "platform/clock.h"
@@ -87,12 +88,18 @@ class EventLogDb {
     std::error_code ec;
     const std::filesystem::path p(path);
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
-    if (Open(path)) return;
-    // Not an event log: keep it aside and start a fresh one.
+    const int rc = Open(path);
+    if (rc == SQLITE_OK) return;
+    // Only a file SQLite refuses to read is kept aside for a fresh log; a folder, a device, a file
+    // that cannot be reached or written now (permissions, a lock, a full disk) is left alone.
+    if (engine::IsSqliteUnavailable(rc) || !std::filesystem::is_regular_file(p, ec)) {
+      Log::Error("[Analytics] no event log is kept: " + path + " cannot be opened (" + sqlite3_errstr(rc) + ")");
+      return;
+    }
     const std::string aside = path + ".corrupt-" + std::to_string(std::time(nullptr));
     std::filesystem::rename(p, aside, ec);
     Log::Error("[Analytics] the event log " + path + " is not readable; moved aside as " + aside);
-    if (!Open(path)) Log::Error("[Analytics] no event log is kept: " + path + " cannot be written");
+    if (Open(path) != SQLITE_OK) Log::Error("[Analytics] no event log is kept: " + path + " cannot be written");
   }
   ~EventLogDb() {
     if (db) sqlite3_close(db);
@@ -185,23 +192,25 @@ class EventLogDb {
   }
 
  private:
-  bool Open(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK) {
+  // SQLITE_OK, or the code of the failure.
+  int Open(const std::string& path) {
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
       sqlite3_busy_timeout(db, 2000);
-      if (sqlite3_exec(db,
+      if ((rc = sqlite3_exec(db,
                        "PRAGMA journal_mode=WAL;"
                        "CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY AUTOINCREMENT, time TEXT NOT NULL,"
                        " session TEXT NOT NULL, name TEXT NOT NULL, params TEXT NOT NULL);"
                        "CREATE TABLE IF NOT EXISTS upload_mark(one INTEGER PRIMARY KEY CHECK(one = 1),"
                        " last_id INTEGER NOT NULL);",
-                       nullptr, nullptr, nullptr) == SQLITE_OK) {
+                       nullptr, nullptr, nullptr)) == SQLITE_OK) {
         Prune();
-        return true;
+        return SQLITE_OK;
       }
     }
     sqlite3_close(db);
     db = nullptr;
-    return false;
+    return rc;
   }
   // Keeps the newest `rowLimit` rows: the log of a long-kept install stays small.
   void Prune() {

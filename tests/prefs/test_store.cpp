@@ -312,6 +312,9 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableCase{"SchemaFormatFromTheFuture",  // the header's schema format number 5
                        [](const std::string& p) { MakeStoreWithHeader(p, 44, std::string("\0\0\0\5", 4)); },
                        "unsupported file format"},
+        UnreadableCase{"WriteFormatFromTheFuture",  // SQLite opens it read-only: no save would pass
+                       [](const std::string& p) { MakeStoreWithHeader(p, 18, "\x5d"); },
+                       "header allows reading only"},
         UnreadableCase{"OurMarksWithoutTheTable",
                        [](const std::string& p) {
                          MakeForeignDatabase(p,
@@ -371,6 +374,44 @@ TEST_F(FileStore, AStaleReadOnlySharedMemoryFileIsMadeWritable) {
   store->SetInt("Coin", 8);
   EXPECT_TRUE(store->Save());
   EXPECT_TRUE(errors.lines.empty()) << errors.lines.front();
+}
+
+// Values that do not fit their kind, written behind the store's back, read as the caller's default
+// with one line naming them; the values that fit are read as stored, and setting a refused key
+// replaces it in the file.
+TEST_F(FileStore, StoredValuesThatDoNotFitTheirKindReadAsDefaultsWithOneLine) {
+  {
+    auto store = CreateSqlitePreferences(path_);
+    store->SetInt("Seed", 1);
+    ASSERT_TRUE(store->Save());
+  }
+  MakeForeignDatabase(path_,
+                      "INSERT OR REPLACE INTO prefs VALUES"
+                      "('Coin', 0, 99999999999), ('Low', 0, -2147483649), ('Text', 0, 'abc'), ('Real', 0, 5.5),"
+                      "('Huge', 1, 1e300), ('Word', 1, 'loud'),"
+                      "('Min', 0, -2147483648), ('Max', 0, 2147483647), ('Volume', 1, 3), ('Far', 1, 1e38),"
+                      "('Name', 2, 12)");
+  ErrorCapture errors;
+  auto store = CreateSqlitePreferences(path_);
+  ASSERT_EQ(errors.lines.size(), 1u);
+  EXPECT_NE(errors.lines[0].find("6 stored value(s) in " + path_), std::string::npos) << errors.lines[0];
+  EXPECT_NE(errors.lines[0].find("Coin (99999999999)"), std::string::npos) << errors.lines[0];
+  for (const char* key : {"Coin", "Low", "Text", "Real"}) {
+    EXPECT_FALSE(store->HasKey(key)) << key;
+    EXPECT_EQ(store->GetInt(key, 7), 7) << key;
+  }
+  for (const char* key : {"Huge", "Word"}) EXPECT_EQ(store->GetFloat(key, 0.5f), 0.5f) << key;
+  EXPECT_EQ(store->GetInt("Min"), std::numeric_limits<int32_t>::min());
+  EXPECT_EQ(store->GetInt("Max"), std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(store->GetFloat("Volume", 0), 3.0f);
+  EXPECT_EQ(store->GetFloat("Far", 0), 1e38f);
+  EXPECT_EQ(store->GetString("Name"), "12");
+  EXPECT_EQ(store->GetInt("Seed"), 1);
+  store->SetInt("Coin", 40);
+  ASSERT_TRUE(store->Save());
+  store.reset();
+  EXPECT_EQ(CreateSqlitePreferences(path_)->GetInt("Coin"), 40);
+  EXPECT_EQ(errors.lines.size(), 2u);  // the other five are still in the file and named again
 }
 
 // Damage that opening could not see (the pages are spoiled while the store is open) is found by

@@ -122,6 +122,24 @@ TEST_F(TransportsTest, AnUnreadableLogIsMovedAsideAndTheLogKeepsItsNewestRows) {
   EXPECT_EQ(nlohmann::json::parse(rows.back().parametersJson)["n"], 2009);
 }
 
+// A path that is no file SQLite could refuse (a folder) is left where it is, and the run keeps
+// no log instead of moving it.
+TEST_F(TransportsTest, AFolderAsTheLogIsLeftAloneAndNoLogIsKept) {
+  std::filesystem::create_directories(Db());
+  std::ofstream(std::filesystem::path(Db()) / "inside.txt") << "kept";
+  DesktopAnalyticsSettings s;
+  s.eventLogPath = Db();
+  {
+    auto analytics = CreateDesktopAnalytics(s);
+    analytics->SetCollectionEnabled(true);
+    analytics->LogEvent(Event(1));
+    analytics->Flush(1s);
+  }
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(Db()) / "inside.txt"));
+  for (auto& f : std::filesystem::directory_iterator(dir))
+    EXPECT_EQ(f.path().filename().string().find("events.db.corrupt-"), std::string::npos) << f.path();
+}
+
 TEST_F(TransportsTest, UploadsArriveInOrderOnceAfterTheServerAnswered500) {
   FakeServer server(/*failFirstPosts=*/2);
   ASSERT_TRUE(server.Running());
