@@ -806,6 +806,59 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
   }
 };
 
+// A collider's box in the broadphase may lag its shape by what it moved since the box was last
+// refitted (a simulated body moves after the boxes of its step); a subtree is skipped only when
+// the ray enters its box further than this beyond the nearest hit so far.
+constexpr btScalar NEAREST_HIT_SLACK = 1.0f;
+
+// The nearest hit along from -> to, as btCollisionWorld::rayTest reports it to a nearest-hit
+// callback: the same trees in the same order, each collider tested the same way, so the same
+// collider wins, ties included. A subtree whose box the ray enters beyond the nearest hit so far
+// is skipped, since nothing in it could be nearer; a long ray through a crowd then tests only
+// what lies before its first hit.
+void NearestRayTest(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to,
+                    btCollisionWorld::RayResultCallback& callback) {
+  btVector3 dir = to - from;
+  dir.normalize();
+  btVector3 inverse;
+  unsigned int signs[3];
+  for (int i = 0; i < 3; ++i) {
+    inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+    signs[i] = inverse[i] < btScalar(0);
+  }
+  const btScalar length = dir.dot(to - from);
+  btTransform fromTrans, toTrans;
+  fromTrans.setIdentity();
+  fromTrans.setOrigin(from);
+  toTrans.setIdentity();
+  toTrans.setOrigin(to);
+
+  thread_local std::vector<const btDbvtNode*> stack;
+  for (const btDbvt& tree : broadphase.m_sets) {
+    if (!tree.m_root) continue;
+    stack.assign(1, tree.m_root);
+    while (!stack.empty()) {
+      if (callback.m_closestHitFraction == btScalar(0)) return;  // nothing can be nearer
+      const btDbvtNode* node = stack.back();
+      stack.pop_back();
+      const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+      btScalar enter = 1;
+      if (!btRayAabb2(from, inverse, signs, bounds, enter, 0, length)) continue;
+      if (enter > callback.m_closestHitFraction * length + NEAREST_HIT_SLACK) continue;
+      if (node->isinternal()) {
+        stack.push_back(node->childs[0]);
+        stack.push_back(node->childs[1]);
+        continue;
+      }
+      auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
+      auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (!callback.needsCollision(object->getBroadphaseHandle())) continue;
+      btCollisionWorld::rayTestSingle(fromTrans, toTrans, object, object->getCollisionShape(),
+                                      object->getWorldTransform(), callback);
+    }
+  }
+}
+
 // Unit direction and clamped length of a query, or nothing when either is unusable.
 bool PrepareCast(Vector3 origin, Vector3 direction, float maxDistance, btVector3* unit, btScalar* length) {
   if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance) || !(maxDistance > 0)) return false;
@@ -828,7 +881,7 @@ std::optional<RaycastHit> BulletPhysicsWorld::Raycast(Vector3 origin, Vector3 di
   callback.filter = &filter;
   const btVector3 from = ToBt(origin);
   const btVector3 to = from + unit * length;
-  world_->rayTest(from, to, callback);
+  NearestRayTest(static_cast<const btDbvtBroadphase&>(*broadphase_), from, to, callback);
   if (callback.hits.empty()) return std::nullopt;
   const RayCallback::Hit& h = callback.hits.front();
   const Collider* c = Owner(*h.object);

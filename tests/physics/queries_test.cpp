@@ -1,6 +1,9 @@
 // Ray casts, sphere casts, sphere overlaps and collider bounds.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "tests/physics/physics_scene.h"
 
 using namespace physics_test;
@@ -133,6 +136,47 @@ TEST_F(QueryTest, OverlapSphereFindsTouchingCollidersOfTheMask) {
   EXPECT_EQ(world->OverlapSphere(Vector3(3, 0, 0), 2.0f, ALL_LAYERS, false), std::vector<ColliderId>{near});
   EXPECT_TRUE(world->OverlapSphere(Vector3(3, 0, 0), 2.0f, LayerMaskOf(5), true).empty());
   EXPECT_EQ(world->OverlapSphere(Vector3(5, 3, 2), 0.6f, LayerMaskOf(2)), std::vector<ColliderId>{ball});
+}
+
+// The nearest hit of a ray is what the full list of hits starts with, in a crowd of boxes,
+// characters and fast bodies bouncing between them (their broadphase boxes trail their shapes
+// between steps), whatever the ray's length and mask.
+TEST(RaycastNearest, MatchesTheFirstOfAllHitsInACrowd) {
+  std::unique_ptr<IPhysicsWorld> world = CreateBulletPhysicsWorld();
+  std::mt19937 random(7);
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  AddFloor(*world, 80.0f);
+  for (int i = 0; i < 60; ++i)
+    AddBox(*world, Vector3(uniform(-30, 30), uniform(0, 3), uniform(-30, 30)), Vector3(uniform(0.5f, 4)),
+           OBSTACLE_LAYER, Euler(0, uniform(0, 90), 0));
+  for (int i = 0; i < 120; ++i)
+    world->CreateCharacter(Capsule(), At(Vector3(uniform(-30, 30), 1, uniform(-30, 30))));
+  std::vector<ColliderId> balls;
+  for (int i = 0; i < 60; ++i) {
+    balls.push_back(AddSphere(*world, Vector3(uniform(-30, 30), uniform(1, 6), uniform(-30, 30)),
+                              uniform(0.2f, 0.8f), 2));
+    ASSERT_TRUE(world->AddRigidBody(balls.back(), RigidBodyDesc{}));
+    world->SetVelocity(balls.back(), Vector3(uniform(-40, 40), uniform(-20, 20), uniform(-40, 40)));
+  }
+  const uint32_t masks[] = {ALL_LAYERS, LayerMaskOf(0), LayerMaskOf(2), LayerMaskOf(OBSTACLE_LAYER) | LayerMaskOf(2)};
+  int hits = 0;
+  for (int step = 0; step < 30; ++step) {
+    world->Step(DT);
+    for (int ray = 0; ray < 100; ++ray) {
+      const Vector3 origin(uniform(-35, 35), uniform(0.2f, 5), uniform(-35, 35));
+      const Vector3 direction(uniform(-1, 1), uniform(-0.4f, 0.1f), uniform(-1, 1));
+      const float length = uniform(0.5f, 60);
+      const uint32_t mask = masks[ray % 4];
+      const auto nearest = world->Raycast(origin, direction, length, mask);
+      const auto all = world->RaycastAll(origin, direction, length, mask);
+      ASSERT_EQ(nearest.has_value(), !all.empty()) << "step " << step << " ray " << ray;
+      if (!nearest) continue;
+      ++hits;
+      EXPECT_EQ(nearest->collider, all.front().collider) << "step " << step << " ray " << ray;
+      EXPECT_EQ(nearest->distance, all.front().distance) << "step " << step << " ray " << ray;
+    }
+  }
+  EXPECT_GT(hits, 1000);  // the crowd is dense enough that most rays meet something
 }
 
 struct BoundsCase {
