@@ -9,6 +9,7 @@
 #include "match/controller/GamePlayControllerVesmar.h"
 #include "match/roster/GameCharactersControllerVesmar.h"
 #include "platform/component_registry.h"
+#include "platform/navigation_components.h"
 #include "platform/time.h"
 #include "progression/data/CharacterDataVesmar.h"
 #include "runtime/audio/AudioItem.h"
@@ -94,10 +95,17 @@ void BotSeekerVesmar::OnNearesOpponentInRange() {
   Vector3 quarry = target->Position();
   // Planning a path every frame for every chaser is the largest cost of a crowd; re-planning once
   // the quarry has moved half a metre keeps the destination on it just as well.
-  if (glm::distance(quarry, chasedPosition) > REPLAN_DISTANCE || !Mover() ||
-      !Mover()->navMeshAgent) {
+  // A pause stops the walk where the seeker stands and a knock-back sends it elsewhere: a walk that
+  // is no longer the planned one is planned again, or a seeker stood for good beside a quarry that
+  // stood still.
+  NavMeshAgent* agent = Mover() ? Mover()->navMeshAgent : nullptr;
+  const std::optional<Vector3> walk = agent ? agent->Destination() : std::nullopt;
+  const bool walkKept = walk ? glm::distance(*walk, plannedDestination) < 0.01f
+                             : glm::distance(transform->Position(), plannedDestination) < ARRIVED_DISTANCE;
+  if (glm::distance(quarry, chasedPosition) > REPLAN_DISTANCE || !agent || !walkKept) {
     chasedPosition = quarry;
     if (Mover()) Mover()->SetDestination(quarry);
+    plannedDestination = agent ? agent->Destination().value_or(Vector3(1e9f)) : Vector3(1e9f);
   }
 }
 

@@ -38,7 +38,10 @@ class BotSeekerVesmar : public BotVesmar {
   static void RegisterFields(class ComponentType& type);
 
  private:
-  // The chase re-plans only when the quarry has moved this far from the planned destination.
+  // The chase re-plans only when the quarry has moved this far from the planned destination, or
+  // when the walk is no longer the one planned for it.
   static constexpr float REPLAN_DISTANCE = 0.5f;
+  static constexpr float ARRIVED_DISTANCE = 0.5f;  // a walk that ended this near its end was kept
   Vector3 chasedPosition{1e9f};
+  Vector3 plannedDestination{1e9f};  // where the agent was sent for chasedPosition
 };

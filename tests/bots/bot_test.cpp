@@ -225,6 +225,37 @@ TEST_F(BotTest, KnockedBackBotMakesNoDecisionsForTwoSeconds) {
   EXPECT_FLOAT_EQ(seeker->Mover()->navMeshAgent->speed, BotSeekerVesmar::NORMAL_SPEED);
 }
 
+// A chase cut off (a pause stops the walk where the seeker stands, a knock-back sends it off)
+// goes on toward a quarry that stood still meanwhile.
+TEST_F(BotTest, AnInterruptedChaseGoesOnTowardAQuarryThatStoodStill) {
+  struct Case {
+    const char* name;
+    void (*interrupt)(BotSeekerVesmar*, BotHiderVesmar*);
+    int framesUntilFree;
+  };
+  const Case cases[] = {
+      {"pause", [](BotSeekerVesmar* s, BotHiderVesmar*) { s->OnPause(); }, 0},
+      {"knock-back", [](BotSeekerVesmar* s, BotHiderVesmar* h) { s->KnockBack(h); }, 130},
+  };
+  for (const Case& c : cases) {
+    auto* seeker = MakeBot<BotSeekerVesmar>({0, 0, -40});
+    auto* hider = MakeBot<BotHiderVesmar>({0, 0, -10}, false);  // not playing: it stands still
+    seeker->SetNearestOpponent(hider);
+    Frames(30);
+    ASSERT_EQ(seeker->target, hider->transform) << c.name;
+    c.interrupt(seeker, hider);
+    Frames(c.framesUntilFree + 30);
+    seeker->OnUnPause();
+    const float before = glm::distance(seeker->transform->Position(), hider->transform->Position());
+    Frames(120);
+    EXPECT_LT(glm::distance(Destination(seeker), hider->transform->Position()), 0.3f) << c.name;
+    EXPECT_LT(glm::distance(seeker->transform->Position(), hider->transform->Position()), before - 5) << c.name;
+    GetWorld().Destroy(seeker->gameObject);
+    GetWorld().Destroy(hider->gameObject);
+    Frames(1);
+  }
+}
+
 TEST_F(BotTest, KilledBotKeepsItsBodyFiveRealSecondsUnlessRevived) {
   for (bool revive : {false, true}) {
     auto* hider = MakeBot<BotHiderVesmar>({0, 0, 0});
