@@ -200,6 +200,9 @@ Autopilot::Plan Autopilot::PlanHider(PlayerVesmar& player, const Vector3& pos) {
     float bestDistance = 1e9f;
     for (const ItemsSpawnVesmar* point : map->weaponAvailablePositions) {
       if (!point || !point->item || !point->item->gameObject->ActiveInHierarchy()) continue;
+      // A special weapon is given only through its try offer, which the autopilot declines: standing
+      // on it after that gives nothing, and it stood there for the rest of the match.
+      if (auto* weapon = dynamic_cast<const CollectableWeaponVesmar*>(point->item); weapon && weapon->isSpecial) continue;
       float d = glm::distance(point->item->transform->Position(), pos);
       if (d < bestDistance) best = point->item, bestDistance = d;
     }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ostream>
 
+#include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
 #include "characters/player/PlayerVesmar.h"
@@ -147,12 +148,21 @@ void HeadlessMatchRunner::Trace(GamePlayControllerVesmar* controller, double sec
   static const char* goals[] = {"none", "objective", "weapon", "flee", "engage", "hunt", "wander", "place", "leave"};
   Vector3 p = player->transform->Position();
   int seekerHP = 0, hiderHP = 0;
-  for (CharacterVesmar* c : roster->ActivingSeekers()) seekerHP += c->curHP;
-  for (CharacterVesmar* c : roster->ActivingHiders()) hiderHP += c->curHP;
-  char state[96];
-  std::snprintf(state, sizeof state, " atk=%d lock=%d act=%d gun=%d reload=%d", player->isAttacking ? 1 : 0,
+  float nearest = 1e9f;  // the nearest opponent, as the crow flies
+  const bool hider = player->CurrentTeam == TeamNextBot::Hider;
+  for (CharacterVesmar* c : roster->ActivingSeekers()) {
+    seekerHP += c->curHP;
+    if (hider) nearest = std::min(nearest, glm::distance(c->transform->Position(), p));
+  }
+  for (CharacterVesmar* c : roster->ActivingHiders()) {
+    hiderHP += c->curHP;
+    if (!hider && c != player) nearest = std::min(nearest, glm::distance(c->transform->Position(), p));
+  }
+  char state[128];
+  std::snprintf(state, sizeof state, " atk=%d lock=%d act=%d gun=%d reload=%d near=%.1f", player->isAttacking ? 1 : 0,
                 player->isLockedAttack ? 1 : 0, player->isActiving ? 1 : 0,
-                player->attacker ? (player->attacker->isActiving ? 1 : 0) : -1, player->CanReload ? 1 : 0);
+                player->attacker ? (player->attacker->isActiving ? 1 : 0) : -1, player->CanReload ? 1 : 0,
+                nearest < 1e8f ? nearest : -1.0f);
   char line[420];
   std::snprintf(line, sizeof line,
                 "[Autopilot] t=%.0f goal=%s fire=%d hp=%d ammo=%d pos=(%.1f,%.1f,%.1f) seekers=%zu (hp %d) hiders=%zu (hp %d)",
