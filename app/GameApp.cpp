@@ -14,6 +14,7 @@
 #include <random>
 
 #include "app/GraphicsQuality.h"
+#include "app/MatchJobs.h"
 #include "app/Options.h"
 #include "app/autopilot/HeadlessMatchRunner.h"
 #include "platform/ads.h"
@@ -65,6 +66,9 @@ int RunHeadless(const Options& o, IWindow& headless) {
   settings.team = o.team;
   settings.matches = std::max(1, o.matches);
   settings.frameSeconds = kFrame;
+  // A match played on its own by a run of several processes takes the map its place in the run gives.
+  if (const char* first = std::getenv("HIDEOUT_FIRST_MATCH"); first && *first)
+    settings.firstMatch = std::max(0, std::atoi(first));
   HeadlessMatchRunner runner(settings, step);
   int code = runner.Run(std::cout);
   if (!runner.BadOption().empty()) ReportBadOption(runner.BadOption());
@@ -202,6 +206,7 @@ int RunGame(const Options& o) {
     }
   }
   Log::Info("[App] Hideout " + Application::Version() + ", content from " + Resources::Root());
+  if (o.jobs > 0) return RunMatchJobs(o, savePath, std::cout);
   const uint64_t seed = o.seedGiven ? o.seed : std::random_device{}();
   Random::InitState(seed);
   if (o.notifyDue) {

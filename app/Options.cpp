@@ -21,6 +21,8 @@ const char* UsageText() {
          "                      there at once instead of at the home screen)\n"
          "  --team hider|seeker the player's team (headless matches, and --map in a window)\n"
          "  --matches N         play N matches in a row (default 1; in a window with --map)\n"
+         "  --jobs N            with --headless: play the matches in N processes, each on its own: match i\n"
+         "                      (from 0) is seeded S+i (S: --seed) on a copy of the save, left as it was\n"
          "  --seed N            seed the game's random source\n"
          "  --prefs PATH        keep progress in this file (default: $HIDEOUT_PREFS, else\n"
          "                      $XDG_DATA_HOME/hideout/progress.db)\n"
@@ -39,8 +41,16 @@ const char* UsageText() {
          "  --no-ads            no ads at all: every ad load fails (also HIDEOUT_NO_ADS=1)\n";
 }
 
+bool TakesValue(const std::string& option) {
+  for (const char* o : {"--frames", "--seed", "--map", "--matches", "--jobs", "--screenshot", "--prefs", "--events",
+                        "--quality", "--team", "--size", "--safe-insets"})
+    if (option == o) return true;
+  return false;
+}
+
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
   Options o;
+  o.args = args;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
@@ -84,6 +94,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     }
     else if (a == "--map") { if (!number(1, INT_LIMIT, n)) return std::nullopt; o.map = static_cast<int>(n); }
     else if (a == "--matches") { if (!number(1, INT_LIMIT, n)) return std::nullopt; o.matches = static_cast<int>(n); }
+    else if (a == "--jobs") { if (!number(1, MAX_JOBS, n)) return std::nullopt; o.jobs = static_cast<int>(n); }
     else if (a == "--screenshot") {
       if (!value(o.screenshot)) return std::nullopt;
       if (o.screenshot.empty()) { error = "--screenshot needs a file name"; return std::nullopt; }
@@ -142,6 +153,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   }
   if (o.safeInsets[0] + o.safeInsets[2] >= o.width || o.safeInsets[1] + o.safeInsets[3] >= o.height) {
     error = "--safe-insets leave no room inside the window";
+    return std::nullopt;
+  }
+  if (o.jobs > 0 && (!o.headless || o.frames >= 0 || o.notifyDue)) {
+    error = "--jobs plays headless matches: it needs --headless, and no --frames or --notify-due";
     return std::nullopt;
   }
   if (!o.screenshot.empty() && o.frames < 0) o.frames = 120;

@@ -21,13 +21,20 @@ struct Options {
   int map = -1;           // position in the map list, 1-based; -1: not chosen
   std::string team = "hider";
   int matches = 1;
+  int jobs = 0;           // headless: play the matches in this many processes (0: in this one)
   std::string prefsPath;
   std::string eventsPath;  // the analytics event log; empty: the default place
   bool notifyDue = false;  // show the reminders that fell due, then exit
   int width = 1280, height = 720;
   int quality = -1;        // 1 high (shadows), 0 low; -1: the stored setting (probed on the first run)
   int safeInsets[4] = {0, 0, 0, 0};  // left, top, right, bottom window pixels kept clear (a phone's notch)
+  std::vector<std::string> args;     // the arguments as given
 };
+
+// Options that take a value (the word after them).
+bool TakesValue(const std::string& option);
+// Most processes --jobs may ask for.
+constexpr int MAX_JOBS = 256;
 
 // Window sizes --size accepts (up to 8K: a bigger window or picture serves nobody).
 constexpr int MIN_WIDTH = 320, MIN_HEIGHT = 240, MAX_WIDTH = 7680, MAX_HEIGHT = 4320;

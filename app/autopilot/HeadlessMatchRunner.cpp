@@ -126,7 +126,8 @@ int HeadlessMatchRunner::Run(std::ostream& out) {
     std::vector<int> positions = MapPositions();
     if (positions.empty()) break;
     if (Application::QuitRequested()) break;
-    MatchRecord record = PlayOne(positions[static_cast<size_t>(i) % positions.size()]);
+    const size_t index = static_cast<size_t>(settings.firstMatch) + static_cast<size_t>(i);
+    MatchRecord record = PlayOne(positions[index % positions.size()]);
     if (Application::QuitRequested()) break;  // a match cut short by a signal is no result
     records.push_back(record);
     if (!(out << ToJson(record) << '\n' << std::flush)) break;  // nobody reads the lines any more
@@ -394,6 +395,38 @@ std::string HeadlessMatchRunner::ToJson(const MatchRecord& r) {
   j["videos"] = VideosJson(r.videos);
   j["pauses"] = r.pauses;
   return j.dump();
+}
+
+std::optional<MatchRecord> HeadlessMatchRunner::RecordFromJson(const std::string& line) {
+  nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+  if (!j.is_object() || !j.contains("result") || !j["result"].is_string()) return std::nullopt;
+  try {
+    MatchRecord r;
+    r.map = j.value("map", "");
+    r.mapPosition = j.value("map_position", 0);
+    r.team = j.value("team", "");
+    r.result = j.value("result", "");
+    r.seconds = j.value("seconds", 0.0);
+    r.kills = j.value("kills", 0);
+    r.alliesLost = j.value("allies_lost", 0);
+    r.hpLeft = j.value("hp_left", 0);
+    r.coins = j.value("coins", 0);
+    const nlohmann::json ads = j.value("ads", nlohmann::json::object());
+    r.interstitials = ads.value("interstitial", 0);
+    r.rewardedVideos = ads.value("rewarded", 0);
+    r.appOpenAds = ads.value("app_open", 0);
+    const nlohmann::json v = j.value("videos", nlohmann::json::object());
+    r.videos.scan = v.value("scan", 0);
+    r.videos.speed = v.value("speed", 0);
+    r.videos.hide = v.value("hide", 0);
+    r.videos.ammo = v.value("ammo", 0);
+    r.videos.revive = v.value("revive", 0);
+    r.videos.x2 = v.value("x2", 0);
+    r.pauses = j.value("pauses", 0);
+    return r;
+  } catch (const nlohmann::json::exception&) {
+    return std::nullopt;  // a field of the wrong type
+  }
 }
 
 std::string HeadlessMatchRunner::ToJson(const MatchSummary& s) {

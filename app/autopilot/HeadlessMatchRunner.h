@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,7 @@ struct HeadlessRunSettings {
   int mapPosition = -1;             // 1-based; -1: every unlocked normal map in turn
   std::string team = "hider";       // "hider" or "seeker"
   int matches = 1;
+  int firstMatch = 0;               // the run's matches count from here (the map list is cycled from it)
   double matchSecondsLimit = 600;   // game seconds of play before a stalemate
   double setupSecondsLimit = 60;    // seconds to reach play before the match is given up
   float frameSeconds = 1.0f / 60;
@@ -74,6 +76,8 @@ class HeadlessMatchRunner {
   static std::string ToJson(const RunTimes& times, float frameSeconds);
   static MatchSummary Summarise(const std::vector<MatchRecord>& records);
   static std::string ToJson(const MatchRecord& record);
+  // A match line read back (none when it is not one).
+  static std::optional<MatchRecord> RecordFromJson(const std::string& line);
   static std::string ToJson(const MatchSummary& summary);
 
  private:

@@ -8,7 +8,7 @@
 // --baseline plays the same runs with another build of the game, alternating with this one in
 // each round, and prints this build's figures as ratios of the other's (an older build may lack
 // the run's clock: only its whole-process figures are shown). --jobs also times the run played by
-// that many processes.
+// that many processes (each match on its own from the starting save).
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -175,8 +175,9 @@ int main(int argc, char** argv) {
   const Totals &now = g_totals["this"], &base = g_totals["baseline"], &jobs = g_totals["jobs"];
   if (jobs.runs > 0) {
     Print(("this build, --jobs " + std::to_string(g_config.jobs)).c_str(), jobs);
-    std::printf("  --jobs %d against one process: %.2f x faster in wall time; match lines %s\n", g_config.jobs,
-                now.processWall / jobs.processWall, jobs.lines == now.lines ? "identical" : "differ");
+    // Each match on its own from the starting save: other matches than one process's, as many.
+    std::printf("  --jobs %d against one process: %.2f x the game seconds per wall second\n", g_config.jobs,
+                Multiple(jobs, false) / Multiple(now, false));
   }
   if (base.runs > 0 && now.runs > 0) {
     std::printf("this build against the baseline: whole process %.2f x faster", Multiple(now, false) / Multiple(base, false));

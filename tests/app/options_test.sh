@@ -23,6 +23,10 @@ refused --headless --map 8 --prefs "$work/p.db"
 refused --headless --map 99 --prefs "$work/p.db"
 refused --frames -1
 refused --matches 0
+refused --jobs 2 --map 1
+refused --headless --jobs 0
+refused --headless --jobs 257
+refused --headless --jobs 2 --frames 5
 refused --seed -1
 refused --seed 18446744073709551616
 refused --team

@@ -224,3 +224,46 @@ TEST(HeadlessMatches, ResultScreenVideosReviveOnceAndMultiplyTheWin) {
   }
 }
 }  // namespace
+
+namespace {
+// --jobs plays each match on its own (seed S+i, from a copy of the save as it was): the lines are
+// those of one-match runs from that save, in order, for any number of processes, the summary adds
+// them up, and the save is left as it was.
+TEST(HeadlessMatches, MatchesInSeveralProcessesPlayAsOneMatchRunsFromTheSave) {
+  const auto prefs = Scratch("-jobs.db");
+  const auto copy = Scratch("-jobs-copy.db");
+  RemoveDb(prefs);
+  const std::string game = std::string(HIDEOUT_EXE) + " --headless --quiet --map 1 --team seeker ";
+  auto play = [&](const std::filesystem::path& save, const std::string& args) {
+    return RunCommand(game + "--prefs " + save.string() + " " + args + " 2>/dev/null");
+  };
+  // A save past its first match (the tutorial), so the copies hold progress of their own.
+  ASSERT_EQ(play(prefs, "--matches 1 --seed 1").exitCode, 0);
+  std::vector<std::string> alone;
+  int coins = 0;
+  for (int seed : {7, 8, 9}) {
+    RemoveDb(copy);
+    std::filesystem::copy_file(prefs, copy);
+    GameRun one = play(copy, "--matches 1 --seed " + std::to_string(seed));
+    ASSERT_EQ(one.exitCode, 0);
+    ASSERT_EQ(one.lines.size(), 2u);
+    alone.push_back(one.lines[0]);
+    coins += nlohmann::json::parse(one.lines[0]).value("coins", 0);
+  }
+  RemoveDb(copy);
+  const int coinsStart = nlohmann::json::parse(play(prefs, "--matches 1 --seed 1 --jobs 1").lines.back()).value("coins_start", -1);
+  for (int jobs : {1, 3}) {
+    SCOPED_TRACE(jobs);
+    GameRun run = play(prefs, "--matches 3 --seed 7 --jobs " + std::to_string(jobs));
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.lines.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(run.lines.begin(), run.lines.begin() + 3), alone);
+    nlohmann::json summary = nlohmann::json::parse(run.lines[3], nullptr, false);
+    ASSERT_TRUE(summary.is_object()) << run.lines[3];
+    EXPECT_EQ(summary.value("matches", 0), 3);
+    EXPECT_EQ(summary.value("coins_start", -1), coinsStart) << "every run starts from the same save";
+    EXPECT_EQ(summary.value("coins_end", -1), coinsStart + coins);
+  }
+  RemoveDb(prefs);
+}
+}  // namespace
