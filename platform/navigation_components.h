@@ -9,7 +9,8 @@
 
 // Bakes the navigation mesh of its scene on its first frame (or at once with Bake()): every
 // non-trigger BoxCollider of a static object in the scene. Bakes that take longer than a quarter
-// second are cached on disk, keyed by the geometry.
+// second are cached on disk, keyed by the geometry, and every bake is kept in memory for the
+// process's later loads of the same geometry (loadedFromCache tells either).
 class NavMeshSurface : public Component {
  public:
   void Start() override;

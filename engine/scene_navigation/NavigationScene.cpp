@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "platform/component_registry.h"
 #include "platform/log.h"
@@ -90,6 +92,30 @@ std::filesystem::path CacheFolder() {
   if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / ".cache" / "hideout";
   return std::filesystem::temp_directory_path() / "hideout-cache";
 }
+
+// The meshes this process baked, by geometry: a map loaded again (the next match, the home
+// screen's background) takes its mesh from here instead of baking it again. A few maps' worth.
+class BakedMeshes {
+ public:
+  static constexpr size_t KEPT = 16;
+  const std::vector<uint8_t>* Find(uint64_t hash) const {
+    for (const auto& [h, bytes] : meshes_)
+      if (h == hash) return &bytes;
+    return nullptr;
+  }
+  void Keep(uint64_t hash, std::vector<uint8_t> bytes) {
+    if (bytes.empty() || Find(hash)) return;
+    if (meshes_.size() >= KEPT) meshes_.erase(meshes_.begin());
+    meshes_.emplace_back(hash, std::move(bytes));
+  }
+  static BakedMeshes& Get() {
+    static BakedMeshes meshes;
+    return meshes;
+  }
+
+ private:
+  std::vector<std::pair<uint64_t, std::vector<uint8_t>>> meshes_;  // oldest first
+};
 }  // namespace
 
 NavBuildResult NavMeshSurface::Bake() {
@@ -100,7 +126,13 @@ NavBuildResult NavMeshSurface::Bake() {
   auto file = CacheFolder() / ("navmesh-" + std::to_string(hash) + ".bin");
   auto started = std::chrono::steady_clock::now();
   NavBuildResult result;
-  if (std::filesystem::is_regular_file(file, ec)) {
+  if (const std::vector<uint8_t>* kept = BakedMeshes::Get().Find(hash);
+      kept && nav.Deserialize(*kept) && nav.InputHash() == hash) {
+    loadedFromCache = true;
+    result.success = true;
+    result.polygonCount = nav.PolygonCount();
+  }
+  if (!result.success && std::filesystem::is_regular_file(file, ec)) {
     std::ifstream in(file, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (nav.Deserialize(bytes) && nav.InputHash() == hash) {
@@ -118,6 +150,7 @@ NavBuildResult NavMeshSurface::Bake() {
       out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
   }
+  if (result.success) BakedMeshes::Get().Keep(hash, nav.Serialize());
   bakeMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   baked = result.success;
   if (!result.success) Log::Error("[NavMesh] bake failed for " + gameObject->name + ": " + result.error);

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
+#include <cstdlib>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "characters/bots/BotJobVesmar.h"
 #include "characters/bots/BotMoverVesmar.h"
 #include "platform/navigation_components.h"
+#include "platform/physics_components.h"
 #include "platform/random.h"
 #include "platform/time.h"
 #include "tests/core/test_world.h"
@@ -157,4 +161,59 @@ TEST(BotJobs, InRangeFlagsOnlyStrictlyNearerPositions) {
   EXPECT_EQ(serial, out);
 }
 
+}  // namespace
+
+namespace {
+// A map loaded again in one process (the next match, the home screen's background) takes the mesh
+// baked the first time; other geometry is baked afresh.
+class SurfaceBakeTest : public WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    const char* old = std::getenv("XDG_CACHE_HOME");
+    if (old) oldCache = old;
+    ::setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);  // no mesh from an earlier run's disk cache
+  }
+  void TearDown() override {
+    if (oldCache.empty()) ::unsetenv("XDG_CACHE_HOME");
+    else ::setenv("XDG_CACHE_HOME", oldCache.c_str(), 1);
+    WorldTest::TearDown();
+  }
+  // A floor of a size no other test bakes, with a wall across it at `wallX`; the surface's bake.
+  NavMeshSurface* Map(float wallX) {
+    for (auto [name, at, size] : {std::tuple{"Floor", Vector3(0, -0.25f, 0), Vector3(37.3f, 0.5f, 37.3f)},
+                                  std::tuple{"Wall", Vector3(wallX, 1.5f, 0), Vector3(0.4f, 3, 20)}}) {
+      GameObject* go = GetWorld().CreateObject(name);
+      go->isStatic = true;
+      go->transform->SetPosition(at);
+      go->AddComponent<BoxCollider>()->size = size;
+    }
+    return GetWorld().CreateObject("Surface")->AddComponent<NavMeshSurface>();
+  }
+  std::string oldCache;
+};
+
+TEST_F(SurfaceBakeTest, TheSameGeometryIsBakedOnceAProcess) {
+  NavMeshSurface* first = Map(3);
+  NavBuildResult baked = first->Bake();
+  ASSERT_TRUE(baked.success) << baked.error;
+  EXPECT_FALSE(first->loadedFromCache);
+  const NavPath around = NavMesh::CalculatePath({-10, 0, 0}, {10, 0, 0});
+  ASSERT_GE(around.corners.size(), 3u) << "the path turns round the wall";
+
+  ResetWorld();
+  NavMeshSurface* again = Map(3);
+  NavBuildResult kept = again->Bake();
+  ASSERT_TRUE(kept.success);
+  EXPECT_TRUE(again->loadedFromCache);
+  EXPECT_EQ(kept.polygonCount, baked.polygonCount);
+  const NavPath same = NavMesh::CalculatePath({-10, 0, 0}, {10, 0, 0});
+  ASSERT_EQ(same.corners.size(), around.corners.size());
+  for (size_t i = 0; i < same.corners.size(); ++i) EXPECT_EQ(same.corners[i], around.corners[i]) << i;
+
+  ResetWorld();
+  NavMeshSurface* moved = Map(-5);
+  ASSERT_TRUE(moved->Bake().success);
+  EXPECT_FALSE(moved->loadedFromCache) << "a wall elsewhere is other geometry";
+}
 }  // namespace
