@@ -133,6 +133,10 @@ class Physics {
  public:
   static std::optional<RaycastInfo> Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                                             uint32_t layerMask = ALL_LAYERS, bool hitTriggers = false);
+  // Raycast of each direction from one origin, one entry per direction, sharing one search.
+  static std::vector<std::optional<RaycastInfo>> RaycastFan(const Vector3& origin, const std::vector<Vector3>& directions,
+                                                            float maxDistance, uint32_t layerMask = ALL_LAYERS,
+                                                            bool hitTriggers = false);
   static std::vector<RaycastInfo> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                              uint32_t layerMask = ALL_LAYERS, bool hitTriggers = false);
   static std::optional<RaycastInfo> SphereCast(const Vector3& origin, float radius, const Vector3& direction,

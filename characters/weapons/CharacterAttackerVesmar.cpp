@@ -62,7 +62,10 @@ void CharacterAttackerVesmar::NotifyOwner() {
 }
 
 IAttackableObjectVesmar* CharacterAttackerVesmar::Raycast(const Vector3& direction, bool isAttack) {
-  auto hit = Physics::Raycast(transform->Position(), direction, range, attackLayer);
+  return OnRayHit(Physics::Raycast(transform->Position(), direction, range, attackLayer), isAttack);
+}
+
+IAttackableObjectVesmar* CharacterAttackerVesmar::OnRayHit(const std::optional<RaycastInfo>& hit, bool isAttack) {
   if (!hit) return nullptr;
   IAttackableObjectVesmar* target = AttackableOf(hit->collider);
   if (!target) return nullptr;

@@ -4,6 +4,7 @@
 // animation's "Attack" event then calls Attack().
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/math.h"
@@ -12,6 +13,7 @@
 class CharacterVesmar;
 class ComponentType;
 class IAttackableObjectVesmar;
+struct RaycastInfo;
 class WeaponDataVesmar;
 
 class CharacterAttackerVesmar : public Component {
@@ -68,4 +70,6 @@ class CharacterAttackerVesmar : public Component {
   void ApplyWeapon(int32_t recordDamage, bool isFullBody, float speed, float attackRange,
                    std::function<void()> onAttack);
   void NotifyOwner();
+  // What Raycast does with the ray's hit (none: nullptr).
+  IAttackableObjectVesmar* OnRayHit(const std::optional<RaycastInfo>& hit, bool isAttack);
 };

@@ -2,6 +2,7 @@
 
 #include "characters/base/CharacterVesmar.h"
 #include "platform/component_registry.h"
+#include "platform/physics_components.h"
 #include "platform/time.h"
 #include "progression/data/WeaponDataVesmar.h"
 #include "runtime/common/Extensions.h"
@@ -44,8 +45,9 @@ bool ConeAttackerVesmar::HasCaught(int32_t id) const {
 
 void ConeAttackerVesmar::DetectAttack() {
   if (Time::GameTime() < lastTimeAttack + timeDelayAttack) return;
-  for (const Vector3& dir : FanDirections()) {
-    IAttackableObjectVesmar* target = Raycast(dir, true);
+  // The fan's rays share one search of the scene; each hit is then taken as Raycast takes it.
+  for (const auto& hit : Physics::RaycastFan(transform->Position(), FanDirections(), range, attackLayer)) {
+    IAttackableObjectVesmar* target = OnRayHit(hit, true);
     if (!target) continue;
     int32_t id = target->GetID();
     if (!HasCaught(id)) catchedObject.emplace_back(id, target);

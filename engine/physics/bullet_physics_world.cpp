@@ -741,11 +741,7 @@ struct QueryFilter {
 };
 
 struct RayCallback : btCollisionWorld::RayResultCallback {
-  struct Hit {
-    btScalar fraction;
-    const btCollisionObject* object;
-    btVector3 normal;
-  };
+  using Hit = BulletPhysicsWorld::RayHit;
   const QueryFilter* filter = nullptr;
   bool all = false;
   std::vector<Hit> hits;
@@ -810,29 +806,56 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 // refitted (a simulated body moves after the boxes of its step); a subtree is skipped only when
 // the ray enters its box further than this beyond the nearest hit so far.
 constexpr btScalar NEAREST_HIT_SLACK = 1.0f;
+// A fan's box around its rays is widened by this, so rounding cannot leave out a box a ray enters.
+constexpr btScalar FAN_BOX_SLACK = 0.05f;
+
+// One ray set up as btCollisionWorld::rayTest sets it up, and its tests of broadphase boxes and
+// leaves, so that a walk of the trees in Bullet's order tests the same colliders the same way and
+// the same collider wins, ties included.
+struct BroadphaseRay {
+  btVector3 from, to, inverse;
+  unsigned int signs[3];
+  btScalar length;
+  btTransform fromTrans, toTrans;
+
+  BroadphaseRay(const btVector3& rayFrom, const btVector3& rayTo) : from(rayFrom), to(rayTo) {
+    btVector3 dir = to - from;
+    dir.normalize();
+    for (int i = 0; i < 3; ++i) {
+      inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+      signs[i] = inverse[i] < btScalar(0);
+    }
+    length = dir.dot(to - from);
+    fromTrans.setIdentity();
+    fromTrans.setOrigin(from);
+    toTrans.setIdentity();
+    toTrans.setOrigin(to);
+  }
+
+  // Whether the ray enters the node's box no further than the nearest hit so far: nothing in a
+  // box it enters beyond that could be nearer.
+  bool MayHitNearer(const btDbvtNode& node, const btCollisionWorld::RayResultCallback& callback) const {
+    const btVector3 bounds[2] = {node.volume.Mins(), node.volume.Maxs()};
+    btScalar enter = 1;
+    if (!btRayAabb2(from, inverse, signs, bounds, enter, 0, length)) return false;
+    return enter <= callback.m_closestHitFraction * length + NEAREST_HIT_SLACK;
+  }
+
+  void TestLeaf(const btDbvtNode& leaf, btCollisionWorld::RayResultCallback& callback) const {
+    auto* proxy = static_cast<btBroadphaseProxy*>(leaf.data);
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!callback.needsCollision(object->getBroadphaseHandle())) return;
+    btCollisionWorld::rayTestSingle(fromTrans, toTrans, object, object->getCollisionShape(),
+                                    object->getWorldTransform(), callback);
+  }
+};
 
 // The nearest hit along from -> to, as btCollisionWorld::rayTest reports it to a nearest-hit
-// callback: the same trees in the same order, each collider tested the same way, so the same
-// collider wins, ties included. A subtree whose box the ray enters beyond the nearest hit so far
-// is skipped, since nothing in it could be nearer; a long ray through a crowd then tests only
-// what lies before its first hit.
+// callback (see BroadphaseRay). A subtree whose box the ray enters beyond the nearest hit so far
+// is skipped; a long ray through a crowd then tests only what lies before its first hit.
 void NearestRayTest(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to,
                     btCollisionWorld::RayResultCallback& callback) {
-  btVector3 dir = to - from;
-  dir.normalize();
-  btVector3 inverse;
-  unsigned int signs[3];
-  for (int i = 0; i < 3; ++i) {
-    inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-    signs[i] = inverse[i] < btScalar(0);
-  }
-  const btScalar length = dir.dot(to - from);
-  btTransform fromTrans, toTrans;
-  fromTrans.setIdentity();
-  fromTrans.setOrigin(from);
-  toTrans.setIdentity();
-  toTrans.setOrigin(to);
-
+  const BroadphaseRay ray(from, to);
   thread_local std::vector<const btDbvtNode*> stack;
   for (const btDbvt& tree : broadphase.m_sets) {
     if (!tree.m_root) continue;
@@ -841,20 +864,35 @@ void NearestRayTest(const btDbvtBroadphase& broadphase, const btVector3& from, c
       if (callback.m_closestHitFraction == btScalar(0)) return;  // nothing can be nearer
       const btDbvtNode* node = stack.back();
       stack.pop_back();
-      const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
-      btScalar enter = 1;
-      if (!btRayAabb2(from, inverse, signs, bounds, enter, 0, length)) continue;
-      if (enter > callback.m_closestHitFraction * length + NEAREST_HIT_SLACK) continue;
+      if (!ray.MayHitNearer(*node, callback)) continue;
       if (node->isinternal()) {
         stack.push_back(node->childs[0]);
         stack.push_back(node->childs[1]);
-        continue;
+      } else {
+        ray.TestLeaf(*node, callback);
       }
-      auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
-      auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-      if (!callback.needsCollision(object->getBroadphaseHandle())) continue;
-      btCollisionWorld::rayTestSingle(fromTrans, toTrans, object, object->getCollisionShape(),
-                                      object->getWorldTransform(), callback);
+    }
+  }
+}
+
+// The broadphase leaves whose boxes overlap `box`, in the order a walk of the trees as in
+// NearestRayTest meets them: a ray inside the box meets the same leaves in the same order.
+void LeavesInBox(const btDbvtBroadphase& broadphase, const btDbvtVolume& box, std::vector<const btDbvtNode*>& out) {
+  out.clear();
+  thread_local std::vector<const btDbvtNode*> stack;
+  for (const btDbvt& tree : broadphase.m_sets) {
+    if (!tree.m_root) continue;
+    stack.assign(1, tree.m_root);
+    while (!stack.empty()) {
+      const btDbvtNode* node = stack.back();
+      stack.pop_back();
+      if (!Intersect(node->volume, box)) continue;
+      if (node->isinternal()) {
+        stack.push_back(node->childs[0]);
+        stack.push_back(node->childs[1]);
+      } else {
+        out.push_back(node);
+      }
     }
   }
 }
@@ -882,8 +920,13 @@ std::optional<RaycastHit> BulletPhysicsWorld::Raycast(Vector3 origin, Vector3 di
   const btVector3 from = ToBt(origin);
   const btVector3 to = from + unit * length;
   NearestRayTest(static_cast<const btDbvtBroadphase&>(*broadphase_), from, to, callback);
-  if (callback.hits.empty()) return std::nullopt;
-  const RayCallback::Hit& h = callback.hits.front();
+  return NearestHit(callback.hits, from, unit, length);
+}
+
+std::optional<RaycastHit> BulletPhysicsWorld::NearestHit(const std::vector<RayHit>& hits, const btVector3& from,
+                                                         const btVector3& unit, float length) const {
+  if (hits.empty()) return std::nullopt;
+  const RayHit& h = hits.front();
   const Collider* c = Owner(*h.object);
   RaycastHit hit;
   hit.distance = h.fraction * length;
@@ -892,6 +935,49 @@ std::optional<RaycastHit> BulletPhysicsWorld::Raycast(Vector3 origin, Vector3 di
   hit.collider = c->id;
   hit.userData = c->desc.userData;
   return hit;
+}
+
+std::vector<std::optional<RaycastHit>> BulletPhysicsWorld::RaycastFan(Vector3 origin,
+                                                                      const std::vector<Vector3>& directions,
+                                                                      float maxDistance, uint32_t layerMask,
+                                                                      bool hitTriggers) const {
+  std::vector<std::optional<RaycastHit>> out(directions.size());
+  struct Ray {
+    size_t index;
+    btVector3 unit;
+    btScalar length;
+  };
+  std::vector<Ray> rays;
+  rays.reserve(directions.size());
+  const btVector3 from = ToBt(origin);
+  btVector3 min = from, max = from;
+  for (size_t i = 0; i < directions.size(); ++i) {
+    Ray ray{i, {}, 0};
+    if (!PrepareCast(origin, directions[i], maxDistance, &ray.unit, &ray.length)) continue;
+    const btVector3 to = from + ray.unit * ray.length;
+    min.setMin(to);
+    max.setMax(to);
+    rays.push_back(ray);
+  }
+  if (rays.empty()) return out;
+  // One walk of the trees finds every leaf any of the rays could enter; each ray then tests the
+  // leaves its own walk would have met, in the same order.
+  const btVector3 slack(FAN_BOX_SLACK, FAN_BOX_SLACK, FAN_BOX_SLACK);
+  thread_local std::vector<const btDbvtNode*> leaves;
+  LeavesInBox(static_cast<const btDbvtBroadphase&>(*broadphase_), btDbvtVolume::FromMM(min - slack, max + slack),
+              leaves);
+  const QueryFilter filter{[&](const btCollisionObject& o) { return QueryAccepts(o, layerMask, hitTriggers); }};
+  for (const Ray& r : rays) {
+    RayCallback callback;
+    callback.filter = &filter;
+    const BroadphaseRay ray(from, from + r.unit * r.length);
+    for (const btDbvtNode* leaf : leaves) {
+      if (callback.m_closestHitFraction == btScalar(0)) break;
+      if (ray.MayHitNearer(*leaf, callback)) ray.TestLeaf(*leaf, callback);
+    }
+    out[r.index] = NearestHit(callback.hits, from, r.unit, r.length);
+  }
+  return out;
 }
 
 std::vector<RaycastHit> BulletPhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,

@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <LinearMath/btVector3.h>
+
 #include "engine/physics/trigger_contacts.h"
 #include "platform/physics.h"
 
@@ -75,6 +77,9 @@ class BulletPhysicsWorld final : public IPhysicsWorld {
 
   std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance,
                                     uint32_t layerMask, bool hitTriggers) const override;
+  std::vector<std::optional<RaycastHit>> RaycastFan(Vector3 origin, const std::vector<Vector3>& directions,
+                                                    float maxDistance, uint32_t layerMask = ALL_LAYERS,
+                                                    bool hitTriggers = false) const override;
   std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
                                      uint32_t layerMask, bool hitTriggers) const override;
   std::optional<RaycastHit> SphereCast(Vector3 origin, float radius, Vector3 direction,
@@ -88,7 +93,18 @@ class BulletPhysicsWorld final : public IPhysicsWorld {
 
   struct Collider;
 
+ public:
+  // One hit a ray query found (a fraction of the ray's length).
+  struct RayHit {
+    float fraction;
+    const btCollisionObject* object;
+    btVector3 normal;
+  };
+
  private:
+  std::optional<RaycastHit> NearestHit(const std::vector<RayHit>& hits, const btVector3& from, const btVector3& unit,
+                                       float length) const;
+
   friend class PairFilter;
 
   Collider* Find(ColliderId id);

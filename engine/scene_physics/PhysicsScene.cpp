@@ -302,6 +302,17 @@ std::optional<RaycastInfo> Physics::Raycast(const Vector3& o, const Vector3& d, 
   if (!info.collider) return std::nullopt;
   return info;
 }
+std::vector<std::optional<RaycastInfo>> Physics::RaycastFan(const Vector3& o, const std::vector<Vector3>& dirs,
+                                                           float max, uint32_t mask, bool trig) {
+  std::vector<std::optional<RaycastInfo>> out;
+  out.reserve(dirs.size());
+  for (const auto& hit : PhysicsScene::Get().World().RaycastFan(o, dirs, max, mask, trig)) {
+    std::optional<RaycastInfo> info;
+    if (hit && Owner(hit->userData)) info = Info(*hit);
+    out.push_back(info);
+  }
+  return out;
+}
 std::vector<RaycastInfo> Physics::RaycastAll(const Vector3& o, const Vector3& d, float max, uint32_t mask, bool trig) {
   std::vector<RaycastInfo> out;
   for (auto& h : PhysicsScene::Get().World().RaycastAll(o, d, max, mask, trig))

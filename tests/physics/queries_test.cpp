@@ -138,9 +138,10 @@ TEST_F(QueryTest, OverlapSphereFindsTouchingCollidersOfTheMask) {
   EXPECT_EQ(world->OverlapSphere(Vector3(5, 3, 2), 0.6f, LayerMaskOf(2)), std::vector<ColliderId>{ball});
 }
 
-// The nearest hit of a ray is what the full list of hits starts with, in a crowd of boxes,
-// characters and fast bodies bouncing between them (their broadphase boxes trail their shapes
-// between steps), whatever the ray's length and mask.
+// The nearest hit of a ray is what the full list of hits starts with, and a fan of rays reports
+// what each of its rays reports alone, in a crowd of boxes, characters and fast bodies bouncing
+// between them (their broadphase boxes trail their shapes between steps), whatever the rays'
+// length and mask.
 TEST(RaycastNearest, MatchesTheFirstOfAllHitsInACrowd) {
   std::unique_ptr<IPhysicsWorld> world = CreateBulletPhysicsWorld();
   std::mt19937 random(7);
@@ -174,6 +175,27 @@ TEST(RaycastNearest, MatchesTheFirstOfAllHitsInACrowd) {
       ++hits;
       EXPECT_EQ(nearest->collider, all.front().collider) << "step " << step << " ray " << ray;
       EXPECT_EQ(nearest->distance, all.front().distance) << "step " << step << " ray " << ray;
+    }
+    // A fan from one origin reports what each of its rays reports alone (the last ray repeats
+    // one, and an unusable direction stays empty).
+    for (int fan = 0; fan < 20; ++fan) {
+      const Vector3 origin(uniform(-35, 35), uniform(0.2f, 5), uniform(-35, 35));
+      std::vector<Vector3> directions;
+      for (int i = 0; i < 6; ++i) directions.emplace_back(uniform(-1, 1), uniform(-0.4f, 0.1f), uniform(-1, 1));
+      directions.push_back(directions[2]);
+      directions.emplace_back(0, 0, 0);
+      const float length = uniform(0.5f, 30);
+      const uint32_t mask = masks[fan % 4];
+      const auto fanned = world->RaycastFan(origin, directions, length, mask);
+      ASSERT_EQ(fanned.size(), directions.size());
+      for (size_t i = 0; i < directions.size(); ++i) {
+        const auto alone = world->Raycast(origin, directions[i], length, mask);
+        ASSERT_EQ(fanned[i].has_value(), alone.has_value()) << "step " << step << " fan " << fan << " ray " << i;
+        if (!alone) continue;
+        EXPECT_EQ(fanned[i]->collider, alone->collider) << "step " << step << " fan " << fan << " ray " << i;
+        EXPECT_EQ(fanned[i]->distance, alone->distance) << "step " << step << " fan " << fan << " ray " << i;
+        EXPECT_EQ(fanned[i]->point, alone->point) << "step " << step << " fan " << fan << " ray " << i;
+      }
     }
   }
   EXPECT_GT(hits, 1000);  // the crowd is dense enough that most rays meet something
