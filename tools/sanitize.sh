@@ -11,7 +11,13 @@ build="$root/build-sanitize"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHIDEOUT_SANITIZE=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
-export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
+# Modules stay mapped until exit (tools/sanitize_keep_modules.c): blocks a system library keeps
+# through its own globals are then seen as reachable rather than leaked once it is unloaded, and a
+# real leak names its library. The preload comes before the ASan runtime, hence the link-order flag.
+keep="$build/sanitize_keep_modules.so"
+cc -shared -fPIC -O1 -o "$keep" "$root/tools/sanitize_keep_modules.c"
+export LD_PRELOAD="$keep${LD_PRELOAD:+:$LD_PRELOAD}"
+export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:verify_asan_link_order=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$root/tools/sanitize.supp:print_suppressions=0"
 export ALSOFT_DRIVERS=null
