@@ -439,11 +439,11 @@ Sequence GamePlayControllerVesmar::IEAfterAds() {
 void GamePlayControllerVesmar::Revive() {
   isPlaying = true;
   ++reviveTime;
+  // The mini-map first: the in-match screen sets its view up as it opens, from whether it is shown
+  // (opened first, the screen kept it hidden for the rest of the match).
+  if (curGameplayMode == GameplayModeNextbot::Normal) SetMiniMapShown(true);
   ShowGui(GUINamesVesmar::GamePlay, {GUIParam(false)});
-  if (curGameplayMode == GameplayModeNextbot::Normal) {
-    SetMiniMapShown(true);
-    ScheduleGameplayPopup(true);
-  }
+  if (curGameplayMode == GameplayModeNextbot::Normal) ScheduleGameplayPopup(true);
   if (charactersController) charactersController->Revive();
   StopSequence(clockSequence);
   clockSequence = StartSequence(IEGameplayTime());

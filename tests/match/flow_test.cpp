@@ -14,10 +14,14 @@
 
 #include "characters/player/PlayerVesmar.h"
 #include "match/controller/GamePlayControllerVesmar.h"
+#include "match/gui/GamePlayGUIVesmar.h"
 #include "match/map/MapMissionControllerVesmar.h"
 #include "match/map/MapVesmar.h"
 #include "match/roster/GameCharactersControllerVesmar.h"
 #include "platform/log.h"
+#include "screens/framework/GUINamesVesmar.h"
+#include "screens/framework/GUIController.h"
+#include "platform/minimap_view.h"
 #include "platform/preferences.h"
 #include "platform/random.h"
 #include "platform/resources.h"
@@ -163,6 +167,9 @@ TEST_F(MatchFlow, ALostMatchRevivesOnceThenRespawnsTheSameMap) {
   ASSERT_NO_FATAL_FAILURE(LoadMatch(map));
   GamePlayControllerVesmar* match = GamePlayControllerVesmar::Ins();
   ASSERT_TRUE(Until([&] { return match->IsPlaying(); }, 60));
+  auto* hud = GUIController::Ins()->GetGUI<GamePlayGUIVesmar>(GUINamesVesmar::GamePlay);
+  ASSERT_TRUE(hud && hud->minimapView);
+  ASSERT_TRUE(hud->minimapView->gameObject->ActiveInHierarchy());
 
   // The player's death: the other team wins at once.
   match->FinishGame(TeamNextBot::Seeker, false);
@@ -173,6 +180,7 @@ TEST_F(MatchFlow, ALostMatchRevivesOnceThenRespawnsTheSameMap) {
   match->Revive();
   GUIController::Ins()->HideGUI("LoseGUI");
   EXPECT_TRUE(match->IsPlaying());
+  EXPECT_TRUE(hud->minimapView->gameObject->ActiveInHierarchy()) << "the mini-map is back with the match";
   Until([] { return false; }, 2.1f);
   EXPECT_GE(match->gameplayTime, clock + 2) << "the clock goes on after a revive";
 
