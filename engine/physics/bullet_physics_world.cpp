@@ -36,6 +36,9 @@ struct BulletPhysicsWorld::Collider {
 namespace {
 
 constexpr float MIN_MASS = 1e-4f;
+// Up to this many simulated bodies, a moving collider looks for sleeping ones to wake by going
+// through them rather than through the broadphase.
+constexpr size_t WAKE_LOOP_BODIES = 64;
 constexpr float MAX_MASS = 1e9f;
 // Shapes this close (or overlapping) are in trigger contact.
 constexpr btScalar TOUCH_DISTANCE = 0;
@@ -267,7 +270,7 @@ void BulletPhysicsWorld::AddToWorld(Collider& c) {
   }
   c.inWorld = true;
   c.countedDynamic = c.IsDynamic();
-  if (c.countedDynamic) ++dynamicInWorld_;
+  if (c.countedDynamic) dynamicInWorld_.push_back(int(c.id.index - 1));
   if (!c.IsDynamic()) WakeBodiesAround(*c.object);
 }
 
@@ -276,7 +279,7 @@ void BulletPhysicsWorld::RemoveFromWorld(Collider& c) {
   WakeBodiesAround(*c.object);
   world_->removeCollisionObject(c.object.get());
   c.inWorld = false;
-  if (c.countedDynamic) --dynamicInWorld_;
+  if (c.countedDynamic) std::erase(dynamicInWorld_, int(c.id.index - 1));
   c.countedDynamic = false;
 }
 
@@ -285,7 +288,7 @@ void BulletPhysicsWorld::Reinsert(Collider& c) {
   if (!c.inWorld) return;
   world_->removeCollisionObject(c.object.get());
   c.inWorld = false;
-  if (c.countedDynamic) --dynamicInWorld_;
+  if (c.countedDynamic) std::erase(dynamicInWorld_, int(c.id.index - 1));
   c.countedDynamic = false;
   AddToWorld(c);
 }
@@ -304,9 +307,21 @@ void BulletPhysicsWorld::PlaceObject(Collider& c) {
 }
 
 void BulletPhysicsWorld::WakeBodiesAround(const btCollisionObject& object) {
-  if (dynamicInWorld_ == 0) return;  // no body to wake
+  if (dynamicInWorld_.empty()) return;  // no body to wake
   btVector3 min, max;
   object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+  if (dynamicInWorld_.size() <= WAKE_LOOP_BODIES) {
+    // The sleeping bodies a box query of the broadphase would meet (their leaves' boxes overlap
+    // the box), without walking the scene: a moving crowd wakes a handful of bodies at most.
+    const btDbvtVolume box = btDbvtVolume::FromMM(min, max);
+    for (int slot : dynamicInWorld_) {
+      Collider* other = slots_[size_t(slot)].get();
+      if (other->object->isActive()) continue;
+      const auto* proxy = static_cast<const btDbvtProxy*>(other->object->getBroadphaseHandle());
+      if (proxy && Intersect(proxy->leaf->volume, box)) other->object->activate(true);
+    }
+    return;
+  }
   candidates_.clear();
   ProxyCollector collector;
   collector.slots = &candidates_;

@@ -148,7 +148,7 @@ class BulletPhysicsWorld final : public IPhysicsWorld {
   std::unordered_map<uint64_t, TouchTest> touchTests_;
   uint64_t shapeGenerations_ = 0;
   uint64_t triggerSteps_ = 0;
-  int dynamicInWorld_ = 0;  // simulated bodies in the world
+  std::vector<int> dynamicInWorld_;  // slots of the simulated bodies in the world
 };
 
 }  // namespace engine

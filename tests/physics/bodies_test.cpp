@@ -108,6 +108,54 @@ struct ForceCase {
   float expectedSpeed;  // after one step, body of 2 kg
 };
 
+// A body at rest falls asleep; a collider placed against it, or its floor taken away, wakes it. A
+// collider placed elsewhere does not: it still hangs in the air when its floor then slides away
+// (moving a collider wakes only what it arrives at). With one body and with many, which are
+// looked for in different ways.
+TEST(BodySleep, AColliderArrivingOrLeavingWakesTheBodiesItTouches) {
+  enum class Move { PushIntoIt, TakeTheFloor, PlaceElsewhereThenSlideTheFloor };
+  struct Case {
+    const char* name;
+    int others;
+    Move move;
+    bool moves;  // the watched body moves afterwards
+  } cases[] = {
+      {"pushed, alone", 0, Move::PushIntoIt, true},
+      {"pushed, among many", 80, Move::PushIntoIt, true},
+      {"floor taken, alone", 0, Move::TakeTheFloor, true},
+      {"floor taken, among many", 80, Move::TakeTheFloor, true},
+      {"placed elsewhere, alone", 0, Move::PlaceElsewhereThenSlideTheFloor, false},
+      {"placed elsewhere, among many", 80, Move::PlaceElsewhereThenSlideTheFloor, false},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<IPhysicsWorld> world = CreateBulletPhysicsWorld();
+    const ColliderId floor = AddBox(*world, Vector3(0, -0.5f, 0), Vector3(4, 1, 4), OBSTACLE_LAYER);
+    const ColliderId watched = AddBox(*world, Vector3(0, 0.5f, 0), Vector3(1));
+    ASSERT_TRUE(world->AddRigidBody(watched, RigidBodyDesc{}));
+    for (int i = 0; i < c.others; ++i) {
+      const ColliderId other = AddBox(*world, Vector3(20.0f + float(i % 10) * 2, 0.5f, float(i / 10) * 2), Vector3(1));
+      ASSERT_TRUE(world->AddRigidBody(other, RigidBodyDesc{}));
+    }
+    for (int i = 0; i < 240; ++i) world->Step(DT);  // four seconds at rest: asleep
+    const Vector3 rest = world->GetPose(watched).position;
+    switch (c.move) {
+      case Move::PushIntoIt:
+        AddBox(*world, Vector3(-0.2f, 0.5f, 0), Vector3(1), OBSTACLE_LAYER);
+        break;
+      case Move::TakeTheFloor:
+        world->SetEnabled(floor, false);
+        break;
+      case Move::PlaceElsewhereThenSlideTheFloor:
+        AddBox(*world, Vector3(-60, 0.5f, 0), Vector3(1), OBSTACLE_LAYER);
+        world->SetPose(floor, At(Vector3(10, -0.5f, 10), Quaternion(1, 0, 0, 0), Vector3(4, 1, 4)));
+        break;
+    }
+    for (int i = 0; i < 30; ++i) world->Step(DT);
+    const float moved = glm::length(world->GetPose(watched).position - rest);
+    EXPECT_EQ(moved > 0.05f, c.moves) << c.name << ": moved " << moved;
+  }
+}
+
 TEST(BodyForces, EachModeChangesVelocityByItsRule) {
   const ForceCase cases[] = {
       {"impulse divides by mass", ForceMode::Impulse, Vector3(4, 0, 0), 2.0f},
