@@ -2,11 +2,13 @@
 # Builds the game and its tests under AddressSanitizer + UndefinedBehaviorSanitizer (into
 # build-sanitize/), runs every test, then seeded headless matches on every map for both teams.
 # Any sanitizer report halts the run that raised it and fails this script.
-#   tools/sanitize.sh [MATCHES_PER_MAP_AND_TEAM (default 3)] [FIRST_SEED (default 1)]
+#   tools/sanitize.sh [MATCHES_PER_MAP_AND_TEAM (default 3)] [FIRST_SEED (default 1)] [JOBS (default 4)]
+# JOBS match processes run at once (nice'd); 72 matches per map and team make a soak of 1,008.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 matches="${1:-3}"
 first="${2:-1}"
+jobs="${3:-4}"
 build="$root/build-sanitize"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHIDEOUT_SANITIZE=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
@@ -34,10 +36,10 @@ pids=()
 for map in $(seq 1 "$maps"); do
   for team in hider seeker; do
     log="$tmp/match-$map-$team"
-    ( "$build/app/hideout" --headless --quiet --map "$map" --team "$team" --matches "$matches" --seed "$first" \
+    ( nice "$build/app/hideout" --headless --quiet --map "$map" --team "$team" --matches "$matches" --seed "$first" \
         --prefs "$tmp/prefs-$map-$team.db" >"$log.out" 2>"$log.err" || { echo "map $map $team: exit $?" >>"$log.err"; exit 1; } ) &
     pids+=($!)
-    if [ "${#pids[@]}" -ge 8 ]; then wait "${pids[0]}" || true; pids=("${pids[@]:1}"); fi
+    if [ "${#pids[@]}" -ge "$jobs" ]; then wait "${pids[0]}" || true; pids=("${pids[@]:1}"); fi
   done
 done
 wait || true

@@ -38,7 +38,7 @@ def one(game, seed, folder):
         return seed, "the first run failed with %d" % base.returncode
     _, start = coins_in(prefs)
     delay = rng.uniform(0.05, 6.0)
-    proc = subprocess.Popen([game, "--headless", "--quiet", "--no-ads", "--map", str(rng.randint(1, 6)),
+    proc = subprocess.Popen([game, "--headless", "--quiet", "--no-ads", "--map", str(rng.randint(1, 7)),
                              "--matches", str(rng.choice([1, 2, 20])), "--seed", str(seed), "--prefs", prefs],
                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     paid = 0
