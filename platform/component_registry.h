@@ -110,7 +110,11 @@ class ComponentRegistry {
  public:
   static ComponentRegistry& Get();
   template <class C> ComponentType& Register(const std::string& name) {
-    return Add(name, typeid(C).name(), [] { return std::unique_ptr<Component>(new C()); });
+    return Add(name, typeid(C).name(), [] {
+      auto c = std::unique_ptr<Component>(new C());
+      c->framePhases = Component::FramePhasesOf<C>();
+      return c;
+    });
   }
   const ComponentType* Find(std::string_view name) const;
   // The registered name of a component's dynamic type; empty when unregistered.

@@ -29,6 +29,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/math.h"
@@ -180,6 +181,13 @@ class Component {
   template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T> T* GetComponentInParent() const;
 
+  // The frame calls a component's type has code for (engine use): the world's frame loops visit
+  // only the components whose type declares FixedUpdate, Update or LateUpdate. Set when the
+  // component is made through AddComponent or the registry; anything else is visited in all.
+  enum FramePhase : uint8_t { FIXED_UPDATE = 1, UPDATE = 2, LATE_UPDATE = 4, ALL_PHASES = 7 };
+  uint8_t framePhases = ALL_PHASES;
+  template <class T> static constexpr uint8_t FramePhasesOf();
+
  private:
   friend class GameObject;
   friend class engine::WorldImpl;
@@ -189,7 +197,30 @@ class Component {
   bool liveEnabled = false;  // OnEnable has run without a matching OnDisable
   bool destroyed = false;
   size_t liveSlot = 0;  // index in the world's enabled list while liveEnabled
+  size_t phaseSlots[3] = {0, 0, 0};  // indices in the world's lists of each frame call
 };
+
+// A type declares a frame call when its member is not Component's own; one it hides from here
+// counts as declared.
+template <class T> constexpr uint8_t Component::FramePhasesOf() {
+  uint8_t phases = 0;
+  if constexpr (requires { &T::FixedUpdate; }) {
+    if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) phases |= FIXED_UPDATE;
+  } else {
+    phases |= FIXED_UPDATE;
+  }
+  if constexpr (requires { &T::Update; }) {
+    if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) phases |= UPDATE;
+  } else {
+    phases |= UPDATE;
+  }
+  if constexpr (requires { &T::LateUpdate; }) {
+    if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) phases |= LATE_UPDATE;
+  } else {
+    phases |= LATE_UPDATE;
+  }
+  return phases;
+}
 
 class GameObject {
  public:
@@ -215,6 +246,7 @@ class GameObject {
   template <class T, class... Args> T* AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    raw->framePhases = Component::FramePhasesOf<T>();
     Attach(std::move(c));
     return raw;
   }

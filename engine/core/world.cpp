@@ -120,6 +120,10 @@ class WorldImpl final : public World {
     objects.clear();
     live.clear();
     holes = 0;
+    for (int p = 0; p < PHASES; ++p) {
+      phaseLive[p].clear();
+      phaseHoles[p] = 0;
+    }
     startQueue.clear();
     sequences.clear();  // frames of sequences still waiting are destroyed here
     waitFrames.clear();
@@ -151,6 +155,11 @@ class WorldImpl final : public World {
     c->liveEnabled = true;
     c->liveSlot = live.size();
     live.push_back(c);
+    for (int p = 0; p < PHASES; ++p)
+      if (c->framePhases & (1 << p)) {
+        c->phaseSlots[p] = phaseLive[p].size();
+        phaseLive[p].push_back(c);
+      }
     if (!c->started) startQueue.push_back(c);
     c->OnEnable();
   }
@@ -161,6 +170,13 @@ class WorldImpl final : public World {
     if (c->liveSlot < live.size() && live[c->liveSlot] == c) {
       live[c->liveSlot] = nullptr;
       ++holes;
+    }
+    for (int p = 0; p < PHASES; ++p) {
+      std::vector<Component*>& list = phaseLive[p];
+      if (c->phaseSlots[p] < list.size() && list[c->phaseSlots[p]] == c) {
+        list[c->phaseSlots[p]] = nullptr;
+        ++phaseHoles[p];
+      }
     }
     c->OnDisable();
   }
@@ -358,15 +374,28 @@ class WorldImpl final : public World {
   // Closes the holes left by disabled components once they are a fair share of the list (the
   // frame loops skip holes, so waiting changes nothing but the cost); order is kept.
   void Compact() {
-    if (holes == 0 || holes * 8 < live.size()) return;
-    size_t kept = 0;
-    for (Component* c : live)
-      if (c) {
-        c->liveSlot = kept;
-        live[kept++] = c;
-      }
-    live.resize(kept);
-    holes = 0;
+    if (holes > 0 && holes * 8 >= live.size()) {
+      size_t kept = 0;
+      for (Component* c : live)
+        if (c) {
+          c->liveSlot = kept;
+          live[kept++] = c;
+        }
+      live.resize(kept);
+      holes = 0;
+    }
+    for (int p = 0; p < PHASES; ++p) {
+      std::vector<Component*>& list = phaseLive[p];
+      if (phaseHoles[p] == 0 || phaseHoles[p] * 8 < list.size()) continue;
+      size_t kept = 0;
+      for (Component* c : list)
+        if (c) {
+          c->phaseSlots[p] = kept;
+          list[kept++] = c;
+        }
+      list.resize(kept);
+      phaseHoles[p] = 0;
+    }
   }
 
   void SetScene(GameObject* go, int scene) {
@@ -383,6 +412,11 @@ class WorldImpl final : public World {
   std::vector<GameObject*> pendingDestroy;
   std::vector<Component*> live;
   size_t holes = 0;  // null entries of `live`
+  // The enabled components whose type has code for each frame call (FixedUpdate, Update,
+  // LateUpdate), in the order of `live`; null entries counted as for `live`.
+  static constexpr int PHASES = 3;
+  std::vector<Component*> phaseLive[PHASES];
+  size_t phaseHoles[PHASES] = {0, 0, 0};
   bool collectPending = false;
   std::vector<Component*> startQueue;
   std::vector<std::unique_ptr<SequenceEntry>> sequences;
@@ -416,26 +450,29 @@ void WorldImpl::Step(float deltaSeconds) {
     fixedAccumulator -= fixed;
     ++steps;
     Time::BeginFixedStep();
-    size_t n = live.size();
+    const std::vector<Component*>& fixedLive = phaseLive[0];
+    size_t n = fixedLive.size();
     for (size_t i = 0; i < n; ++i)
-      if (Component* c = live[i]; c && c->started) c->FixedUpdate();
+      if (Component* c = fixedLive[i]; c && c->started) c->FixedUpdate();
     RunHooks(Phase::FixedStep);
     Time::EndFixedStep();
   }
   if (steps == 8) fixedAccumulator = 0;  // too far behind: drop the rest rather than spiral
 
-  size_t n = live.size();
+  const std::vector<Component*>& updateLive = phaseLive[1];
+  size_t n = updateLive.size();
   for (size_t i = 0; i < n; ++i)
-    if (Component* c = live[i]; c && c->started) c->Update();
+    if (Component* c = updateLive[i]; c && c->started) c->Update();
 
   RunSequences();
   RunDelayedCalls();
   RunHooks(Phase::AfterUpdate);
   RunHooks(Phase::Tweens);
 
-  n = live.size();
+  const std::vector<Component*>& lateLive = phaseLive[2];
+  n = lateLive.size();
   for (size_t i = 0; i < n; ++i)
-    if (Component* c = live[i]; c && c->started) c->LateUpdate();
+    if (Component* c = lateLive[i]; c && c->started) c->LateUpdate();
 
   ProcessDestroy();
   Compact();

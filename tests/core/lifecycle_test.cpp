@@ -157,3 +157,45 @@ TEST_F(Lifecycle, UpdateOrderFollowsEnablingThroughManyDisablesAndDestroys) {
     EXPECT_EQ(GetWorld().EnabledComponentCount(), expected.size()) << "frame " << frame;
   }
 }
+
+namespace {
+struct UpdateOnly : Component {
+  std::string id;
+  explicit UpdateOnly(std::string i) : id(std::move(i)) {}
+  void Update() override { calls.push_back(id + ".Update"); }
+};
+struct LateBase : Component {
+  void LateUpdate() override { calls.push_back("late"); }
+};
+struct LateViaBase : LateBase {};
+struct Quiet : Component {
+  void Start() override { calls.push_back("quiet.Start"); }
+};
+class HiddenUpdate : public Component {
+  void Update() override {}
+};
+}  // namespace
+
+// The frame loops visit the components whose type has code for the call (its own or a base's,
+// public or not), in the order they were enabled.
+TEST_F(Lifecycle, EachFrameCallReachesTheTypesThatHaveIt) {
+  static_assert(Component::FramePhasesOf<Recorder>() == Component::ALL_PHASES);
+  static_assert(Component::FramePhasesOf<UpdateOnly>() == Component::UPDATE);
+  static_assert(Component::FramePhasesOf<LateViaBase>() == Component::LATE_UPDATE);
+  static_assert(Component::FramePhasesOf<Quiet>() == 0);
+  static_assert(Component::FramePhasesOf<HiddenUpdate>() & Component::UPDATE, "a private override is visited too");
+  calls.clear();
+  GameObject* a = GetWorld().CreateObject("a");
+  auto* first = a->AddComponent<UpdateOnly>("u1");
+  a->AddComponent<Quiet>();
+  a->AddComponent<LateViaBase>();
+  a->AddComponent<Recorder>("r");
+  a->AddComponent<UpdateOnly>("u2");
+  Frames(1);
+  calls.clear();
+  first->SetEnabled(false);
+  first->SetEnabled(true);  // enabled last now
+  Frames(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"r.FixedUpdate", "r.Update", "u2.Update", "u1.Update", "late",
+                                             "r.LateUpdate"}));
+}
