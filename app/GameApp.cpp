@@ -13,6 +13,7 @@
 #include <optional>
 #include <random>
 
+#include "app/FrameLog.h"
 #include "app/GraphicsQuality.h"
 #include "app/MatchJobs.h"
 #include "app/Options.h"
@@ -102,7 +103,10 @@ int RunWindow(const Options& o, IWindow& window) {
   else quality.Start(o.quality);
   auto last = std::chrono::steady_clock::now();
   long frame = 0;
+  FrameLog log(o.frameLog);
+  if (o.uncapped) window.SetVsync(false);
   while (!Application::QuitRequested()) {
+    log.BeginFrame();
     window.PollEvents(FrameInput());
     FollowMinimised(window);
     auto now = std::chrono::steady_clock::now();
@@ -131,7 +135,10 @@ int RunWindow(const Options& o, IWindow& window) {
       }
       break;
     }
+    // The scene's frame rate setting may change on any frame; a measuring run keeps no limit.
+    if (o.uncapped) window.SetTargetFrameRate(0);
     window.SwapBuffers();
+    log.EndFrame(renderer->Stats());
   }
   return 0;
 }

@@ -38,6 +38,8 @@ const char* UsageText() {
          "  --dev               development shortcuts and overlay (F3)\n"
          "  --quiet             no log lines on standard error\n"
          "  --autopilot         in a window: the autopilot plays the player's role (demos, screenshots)\n"
+         "  --uncapped          in a window: no frame pacing and no vsync (measuring)\n"
+         "  --frame-log FILE    in a window: write each frame's wall time and the peak memory to FILE\n"
          "  --no-ads            no ads at all: every ad load fails (also HIDEOUT_NO_ADS=1)\n";
 }
 
@@ -86,6 +88,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     else if (a == "--quiet") o.quiet = true;
     else if (a == "--autopilot") o.autopilot = true;
     else if (a == "--no-ads") o.noAds = true;
+    else if (a == "--uncapped") o.uncapped = true;
+    else if (a == "--frame-log") {
+      if (!value(o.frameLog)) return std::nullopt;
+      if (o.frameLog.empty()) { error = "--frame-log needs a file name"; return std::nullopt; }
+    }
     else if (a == "--frames") { if (!number(0, INT_LIMIT, n)) return std::nullopt; o.frames = static_cast<int>(n); }
     else if (a == "--seed") {
       if (!number(0, std::numeric_limits<long long>::max(), n)) return std::nullopt;
@@ -146,6 +153,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       error = "unknown option: " + a;
       return std::nullopt;
     }
+  }
+  if (!o.frameLog.empty() && o.headless) {
+    error = "--frame-log needs a window; it cannot be used with --headless";
+    return std::nullopt;
   }
   if (!o.screenshot.empty() && o.headless) {
     error = "--screenshot needs a window; it cannot be used with --headless";

@@ -27,6 +27,8 @@ struct Options {
   bool notifyDue = false;  // show the reminders that fell due, then exit
   int width = 1280, height = 720;
   int quality = -1;        // 1 high (shadows), 0 low; -1: the stored setting (probed on the first run)
+  std::string frameLog;    // window: each frame's wall time to this file
+  bool uncapped = false;   // window: no frame pacing, no vsync (measuring)
   int safeInsets[4] = {0, 0, 0, 0};  // left, top, right, bottom window pixels kept clear (a phone's notch)
   std::vector<std::string> args;     // the arguments as given
 };

@@ -53,7 +53,10 @@ bool ScreenPilot::PlayFromHome(const MapDataVesmar* map) {
   for (MapButtonControllerVesmar* b : home->mapButtons)
     if (b->MapData() == map) target = b;
   if (!target) return false;
-  if (home->currentSelectedMap != target && !PressButton(target->button)) target->OnButtonClick();
+  // A button that has not started yet (scrolled out of the list) has no listener: its press
+  // selects nothing.
+  if (home->currentSelectedMap != target) PressButton(target->button);
+  if (home->currentSelectedMap != target) target->OnButtonClick();
   return PressButton(target->IsUnlocked() ? home->playButton : home->rewardPlayButton);
 }
 

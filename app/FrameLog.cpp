@@ -1,0 +1,49 @@
+#include "app/FrameLog.h"
+
+#include <sys/resource.h>
+
+#include "match/controller/GamePlayControllerVesmar.h"
+#include "platform/log.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+#include "screens/framework/BaseGUI.h"
+#include "screens/framework/GUIController.h"
+#include "screens/framework/GUINamesVesmar.h"
+#include "screens/loading/LoadingGUIVesmar.h"
+
+const char* FramePhase() {
+  LoadingGUIVesmar* loading = LoadingGUIVesmar::Ins();
+  if (loading && loading->main && loading->main->ActiveInHierarchy())
+    return loading->userName && loading->userName->gameObject->ActiveInHierarchy() ? "map-load" : "loading";
+  GamePlayControllerVesmar* controller = GamePlayControllerVesmar::Ins();
+  if (controller && controller->IsPlaying()) return "match";
+  GUIController* gui = GUIController::Ins();
+  BaseGUI* home = gui ? gui->GetGUI(GUINamesVesmar::Home) : nullptr;
+  if (home && home->isOpenning) return "home";
+  return "menu";
+}
+
+FrameLog::FrameLog(const std::string& path) {
+  if (path.empty()) return;
+  file_ = std::fopen(path.c_str(), "w");
+  if (!file_) Log::Error("[App] cannot write the frame log " + path);
+}
+
+FrameLog::~FrameLog() {
+  if (!file_) return;
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::fprintf(file_, "peak_rss_kib %ld\n", usage.ru_maxrss);
+  std::fclose(file_);
+}
+
+void FrameLog::BeginFrame() {
+  if (file_) start_ = std::chrono::steady_clock::now();
+}
+
+void FrameLog::EndFrame(const RenderStats& stats) {
+  if (!file_) return;
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+  std::fprintf(file_, "%ld %.3f %s %d %d %d %d %d %d\n", frame_++, ms, FramePhase(), stats.drawCalls,
+               stats.shadowDrawCalls, stats.triangles, stats.meshesSubmitted, stats.meshesCulled, stats.uiBatches);
+}

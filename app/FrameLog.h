@@ -1,0 +1,33 @@
+#pragma once
+// A window run's frame-time log (--frame-log FILE): one line per frame with its wall time and what
+// the game was doing, and a last line with the process's peak resident memory. Measuring tools
+// (tools/window_frames.py) read it.
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+struct RenderStats;
+
+class FrameLog {
+ public:
+  // Opens `path` for writing; an empty path logs nothing.
+  explicit FrameLog(const std::string& path);
+  ~FrameLog();
+  FrameLog(const FrameLog&) = delete;
+  FrameLog& operator=(const FrameLog&) = delete;
+  bool Open() const { return file_ != nullptr; }
+  // Call at the start of every frame.
+  void BeginFrame();
+  // Call once the frame is shown: writes "<frame> <ms> <phase> <draw calls> <shadow draw calls>
+  // <triangles> <meshes submitted> <meshes culled> <ui batches>".
+  void EndFrame(const RenderStats& stats);
+
+ private:
+  std::FILE* file_ = nullptr;
+  long frame_ = 0;
+  std::chrono::steady_clock::time_point start_;
+};
+// What the game shows: "loading" (the start-up overlay is up), "map-load" (the overlay of a map
+// load), "match" (a match is being played),
+// "home" (the home screen) or "menu" (any other screen).
+const char* FramePhase();
