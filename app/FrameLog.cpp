@@ -11,6 +11,15 @@
 #include "screens/framework/GUINamesVesmar.h"
 #include "screens/loading/LoadingGUIVesmar.h"
 
+namespace {
+double CpuMilliseconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) * 1e-3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+}  // namespace
+
 const char* FramePhase() {
   LoadingGUIVesmar* loading = LoadingGUIVesmar::Ins();
   if (loading && loading->main && loading->main->ActiveInHierarchy())
@@ -38,12 +47,15 @@ FrameLog::~FrameLog() {
 }
 
 void FrameLog::BeginFrame() {
-  if (file_) start_ = std::chrono::steady_clock::now();
+  if (!file_) return;
+  start_ = std::chrono::steady_clock::now();
+  cpuStart_ = CpuMilliseconds();
 }
 
 void FrameLog::EndFrame(const RenderStats& stats) {
   if (!file_) return;
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
-  std::fprintf(file_, "%ld %.3f %s %d %d %d %d %d %d\n", frame_++, ms, FramePhase(), stats.drawCalls,
-               stats.shadowDrawCalls, stats.triangles, stats.meshesSubmitted, stats.meshesCulled, stats.uiBatches);
+  std::fprintf(file_, "%ld %.3f %s %d %d %d %d %d %d %.3f\n", frame_++, ms, FramePhase(), stats.drawCalls,
+               stats.shadowDrawCalls, stats.triangles, stats.meshesSubmitted, stats.meshesCulled, stats.uiBatches,
+               CpuMilliseconds() - cpuStart_);
 }

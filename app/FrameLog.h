@@ -19,13 +19,15 @@ class FrameLog {
   // Call at the start of every frame.
   void BeginFrame();
   // Call once the frame is shown: writes "<frame> <ms> <phase> <draw calls> <shadow draw calls>
-  // <triangles> <meshes submitted> <meshes culled> <ui batches>".
+  // <triangles> <meshes submitted> <meshes culled> <ui batches> <cpu ms>", the last the
+  // processor time of all the process's threads (the driver's included) over the frame.
   void EndFrame(const RenderStats& stats);
 
  private:
   std::FILE* file_ = nullptr;
   long frame_ = 0;
   std::chrono::steady_clock::time_point start_;
+  double cpuStart_ = 0;
 };
 // What the game shows: "loading" (the start-up overlay is up), "map-load" (the overlay of a map
 // load), "match" (a match is being played),

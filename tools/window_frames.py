@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Frame times of the game in a window under Xvfb: for each map and window size, starts the game
 at the home screen, lets the autopilot load the map and play, and prints the median and 95th
-percentile of the match frames, the longest frame of the map load (from the click on the home
+percentile of the match frames' wall times (and the median processor time of all the process's
+threads, the software renderer's included, which the machine's other load disturbs less), the
+longest frame of the map load (from the click on the home
 screen to one second into the match) and the peak resident memory.
 
     tools/window_frames.py build/app/hideout --maps 2,3 --sizes 2400x1080,1280x720 --runs 2
@@ -30,8 +32,9 @@ def percentile(values, p):
 
 
 def parse_log(path):
-    """(match frame times, longest map-load frame, peak RSS in MiB) of one frame log."""
-    frames, peak = [], 0
+    """(match frame times, longest map-load frame, peak RSS in MiB, match frames' processor times)
+    of one frame log."""
+    frames, cpu, peak = [], [], 0
     with open(path) as f:
         for line in f:
             parts = line.split()
@@ -39,8 +42,9 @@ def parse_log(path):
                 peak = int(parts[1]) / 1024.0
             elif len(parts) >= 3:
                 frames.append((float(parts[1]), parts[2]))
-    match, load, in_load, grace = [], [], False, 0
-    for ms, phase in frames:
+                cpu.append(float(parts[9]) if len(parts) >= 10 else float("nan"))
+    match, match_cpu, load, in_load, grace = [], [], [], False, 0
+    for (ms, phase), cpu_ms in zip(frames, cpu):
         if phase == "map-load":
             in_load = True
         if in_load:
@@ -52,7 +56,8 @@ def parse_log(path):
             continue
         if phase == "match" and grace >= MATCH_GRACE_FRAMES:
             match.append(ms)
-    return match, (max(load) if load else float("nan")), peak
+            match_cpu.append(cpu_ms)
+    return match, (max(load) if load else float("nan")), peak, match_cpu
 
 
 def run_once(game, map_position, size, frames, quality, extra):
@@ -94,13 +99,15 @@ def main():
             order.reverse()
         for key in order:
             results[key].append(run_once(a.game, key[0], key[1], a.frames, a.quality, a.extra))
-    print(f"{'map':>4} {'size':>10} {'median ms':>10} {'p95 ms':>8} {'FPS':>6} {'load max ms':>12} {'peak MiB':>9}")
+    print(f"{'map':>4} {'size':>10} {'median ms':>10} {'p95 ms':>8} {'FPS':>6} {'cpu ms':>7} {'load max ms':>12} "
+          f"{'peak MiB':>9}")
     for (m, s), runs in results.items():
         med = statistics.median(statistics.median(r[0]) for r in runs if r[0])
         p95 = statistics.median(percentile(r[0], 95) for r in runs if r[0])
         load = statistics.median(r[1] for r in runs)
         peak = max(r[2] for r in runs)
-        print(f"{m:>4} {s:>10} {med:>10.2f} {p95:>8.2f} {1000.0 / med:>6.1f} {load:>12.1f} {peak:>9.1f}")
+        cpu = statistics.median(statistics.median(r[3]) for r in runs if r[3])
+        print(f"{m:>4} {s:>10} {med:>10.2f} {p95:>8.2f} {1000.0 / med:>6.1f} {cpu:>7.2f} {load:>12.1f} {peak:>9.1f}")
 
 
 if __name__ == "__main__":
