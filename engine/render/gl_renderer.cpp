@@ -121,8 +121,24 @@ class GlState {
 
 struct LitUniforms {
   GLint viewProj, cameraPos, toLight, lightColor, ambient, fog, fogColor, mode, cutoff, premultiply, texture;
-  GLint lightViewProj, shadowMap, shadows, shadowStrength;
+  GLint lightViewProj, shadowMap, shadows, shadowStrength, textured;
 };
+
+// A build of the lit program and the per-draw values last given to it.
+struct LitProgram {
+  GlProgram program;
+  LitUniforms u{};
+  int mode = -1, premultiply = -1, textured = -1;
+  float cutoff = -2.0f;
+};
+
+// The lit fragment shader with the alpha-test line compiled in or out: a shader that can discard
+// has its depth tested after it runs, so hidden pixels of solid surfaces would all be shaded.
+std::string LitFragmentSource(bool alphaTest) {
+  std::string source = LIT_FRAGMENT_SHADER;
+  if (alphaTest) source.insert(source.find('\n') + 1, "#define ALPHA_TEST 1\n");
+  return source;
+}
 
 constexpr GLsizei SHADOW_MAP_SIZE = 1024;
 struct UnlitUniforms {
@@ -164,33 +180,37 @@ class GlRenderer final : public IRenderer {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     name_ = std::string("OpenGL ") + (version ? version : "?") + " / " + (device ? device : "?");
-    if (!lit_.Build("lit", LIT_VERTEX_SHADER, LIT_FRAGMENT_SHADER) ||
+    if (!litSolid_.program.Build("lit", LIT_VERTEX_SHADER, LitFragmentSource(false).c_str()) ||
+        !litCutout_.program.Build("lit cut-out", LIT_VERTEX_SHADER, LitFragmentSource(true).c_str()) ||
         !unlit_.Build("unlit", UNLIT_VERTEX_SHADER, UNLIT_FRAGMENT_SHADER) ||
         !ui_.Build("ui", UI_VERTEX_SHADER, UI_FRAGMENT_SHADER))
       return false;
-    GLuint p = lit_.Id();
-    litU_ = {glGetUniformLocation(p, "uViewProj"),   glGetUniformLocation(p, "uCameraPos"),
-             glGetUniformLocation(p, "uToLight"),    glGetUniformLocation(p, "uLightColor"),
-             glGetUniformLocation(p, "uAmbient"),    glGetUniformLocation(p, "uFog"),
-             glGetUniformLocation(p, "uFogColor"),   glGetUniformLocation(p, "uMode"),
-             glGetUniformLocation(p, "uCutoff"),     glGetUniformLocation(p, "uPremultiply"),
-             glGetUniformLocation(p, "uTexture"),   glGetUniformLocation(p, "uLightViewProj"),
-             glGetUniformLocation(p, "uShadowMap"), glGetUniformLocation(p, "uShadows"),
-             glGetUniformLocation(p, "uShadowStrength")};
+    for (LitProgram* lit : {&litSolid_, &litCutout_}) {
+      GLuint p = lit->program.Id();
+      lit->u = {glGetUniformLocation(p, "uViewProj"),   glGetUniformLocation(p, "uCameraPos"),
+                glGetUniformLocation(p, "uToLight"),    glGetUniformLocation(p, "uLightColor"),
+                glGetUniformLocation(p, "uAmbient"),    glGetUniformLocation(p, "uFog"),
+                glGetUniformLocation(p, "uFogColor"),   glGetUniformLocation(p, "uMode"),
+                glGetUniformLocation(p, "uCutoff"),     glGetUniformLocation(p, "uPremultiply"),
+                glGetUniformLocation(p, "uTexture"),    glGetUniformLocation(p, "uLightViewProj"),
+                glGetUniformLocation(p, "uShadowMap"),  glGetUniformLocation(p, "uShadows"),
+                glGetUniformLocation(p, "uShadowStrength"), glGetUniformLocation(p, "uTextured")};
+      glUseProgram(p);
+      glUniform1i(lit->u.texture, 0);
+      glUniform1i(lit->u.shadowMap, 1);
+    }
     if (!shadow_.Build("shadow", SHADOW_VERTEX_SHADER, SHADOW_FRAGMENT_SHADER)) return false;
     shadowViewProj_ = glGetUniformLocation(shadow_.Id(), "uLightViewProj");
-    p = unlit_.Id();
+    GLuint p = unlit_.Id();
     unlitU_ = {glGetUniformLocation(p, "uViewProj"), glGetUniformLocation(p, "uCameraPos"),
                glGetUniformLocation(p, "uFog"),      glGetUniformLocation(p, "uFogColor"),
                glGetUniformLocation(p, "uCutoff"),   glGetUniformLocation(p, "uFogMode"),
                glGetUniformLocation(p, "uTexture")};
     uiScreen_ = glGetUniformLocation(ui_.Id(), "uScreen");
-    for (const GlProgram* program : {&lit_, &unlit_, &ui_}) {
+    for (const GlProgram* program : {&unlit_, &ui_}) {
       glUseProgram(program->Id());
       glUniform1i(glGetUniformLocation(program->Id(), "uTexture"), 0);
     }
-    glUseProgram(lit_.Id());
-    glUniform1i(litU_.shadowMap, 1);
     glUseProgram(0);
 
     glGenBuffers(1, &instanceBuffer_);
@@ -443,25 +463,31 @@ class GlRenderer final : public IRenderer {
     Vector3 toLight = -lighting_.lightDirection;
     toLight = glm::length(toLight) > 1e-6f ? glm::normalize(toLight) : Vector3(0.0f, 1.0f, 0.0f);
     const Vector3 fog(camera_.fogStart, camera_.fogEnd, camera_.fog ? 1.0f : 0.0f);
-    state_.Program(lit_.Id());
-    glUniformMatrix4fv(litU_.viewProj, 1, GL_FALSE, &vp[0][0]);
-    glUniform3f(litU_.cameraPos, camera_.position.x, camera_.position.y, camera_.position.z);
-    glUniform3f(litU_.toLight, toLight.x, toLight.y, toLight.z);
-    SetColor3(litU_.lightColor, lighting_.lightColor, lighting_.lightIntensity);
-    SetColor3(litU_.ambient, lighting_.ambientColor);
-    glUniform3f(litU_.fog, fog.x, fog.y, fog.z);
-    SetColor3(litU_.fogColor, camera_.fogColor);
-    glUniform1i(litU_.shadows, shadowsThisFrame_ ? 1 : 0);
+    for (LitProgram* lit : {&litSolid_, &litCutout_}) {
+      const LitUniforms& u = lit->u;
+      state_.Program(lit->program.Id());
+      glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &vp[0][0]);
+      glUniform3f(u.cameraPos, camera_.position.x, camera_.position.y, camera_.position.z);
+      glUniform3f(u.toLight, toLight.x, toLight.y, toLight.z);
+      SetColor3(u.lightColor, lighting_.lightColor, lighting_.lightIntensity);
+      SetColor3(u.ambient, lighting_.ambientColor);
+      glUniform3f(u.fog, fog.x, fog.y, fog.z);
+      SetColor3(u.fogColor, camera_.fogColor);
+      glUniform1i(u.shadows, shadowsThisFrame_ ? 1 : 0);
+      if (shadowsThisFrame_) {
+        glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, &lightViewProj_[0][0]);
+        glUniform1f(u.shadowStrength, std::clamp(lighting_.shadowStrength, 0.0f, 1.0f));
+      }
+      lit->mode = -1;
+      lit->cutoff = -2.0f;
+      lit->premultiply = -1;
+      lit->textured = -1;
+    }
     if (shadowsThisFrame_) {
-      glUniformMatrix4fv(litU_.lightViewProj, 1, GL_FALSE, &lightViewProj_[0][0]);
-      glUniform1f(litU_.shadowStrength, std::clamp(lighting_.shadowStrength, 0.0f, 1.0f));
       glActiveTexture(GL_TEXTURE1);
       glBindTexture(GL_TEXTURE_2D, shadowTexture_);
       glActiveTexture(GL_TEXTURE0);
     }
-    litMode_ = -1;
-    litCutoff_ = -2.0f;
-    litPremultiply_ = -1;
     state_.Program(unlit_.Id());
     glUniformMatrix4fv(unlitU_.viewProj, 1, GL_FALSE, &vp[0][0]);
     glUniform3f(unlitU_.cameraPos, camera_.position.x, camera_.position.y, camera_.position.z);
@@ -471,11 +497,15 @@ class GlRenderer final : public IRenderer {
     unlitFogMode_ = -1;
   }
 
-  void LitParameters(int mode, float cutoff, int premultiply) {
-    state_.Program(lit_.Id());
-    if (mode != litMode_) glUniform1i(litU_.mode, litMode_ = mode);
-    if (cutoff != litCutoff_) glUniform1f(litU_.cutoff, litCutoff_ = cutoff);
-    if (premultiply != litPremultiply_) glUniform1i(litU_.premultiply, litPremultiply_ = premultiply);
+  void LitParameters(int mode, float cutoff, int premultiply, GLuint texture) {
+    LitProgram& lit = cutoff >= 0.0f ? litCutout_ : litSolid_;
+    state_.Program(lit.program.Id());
+    // The plain white texture multiplies by one: those meshes skip the read.
+    const int textured = texture != textures_.White() ? 1 : 0;
+    if (textured != lit.textured) glUniform1i(lit.u.textured, lit.textured = textured);
+    if (mode != lit.mode) glUniform1i(lit.u.mode, lit.mode = mode);
+    if (cutoff != lit.cutoff) glUniform1f(lit.u.cutoff, lit.cutoff = cutoff);
+    if (premultiply != lit.premultiply) glUniform1i(lit.u.premultiply, lit.premultiply = premultiply);
   }
 
   void DrawScene() {
@@ -519,13 +549,14 @@ class GlRenderer final : public IRenderer {
     const GlMesh* mesh = batchMesh_[b];
     if (!mesh || mesh->indexCount == 0) return;
     if (batch.kind == BatchKind::Silhouette) {
-      LitParameters(2, -1.0f, 0);
+      LitParameters(2, -1.0f, 0, textures_.White());
       state_.Blend(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       state_.Depth(true, false, GL_GREATER);  // only where something nearer hides it
       state_.Cull(CullMode::Back);
     } else {
       const MaterialRenderState& s = queue_.Meshes()[queue_.Order()[batch.begin]].state;
-      LitParameters(s.transparentSurface ? 1 : 0, s.alphaTest ? s.alphaCutoff : -1.0f, s.premultiplyAlpha ? 1 : 0);
+      LitParameters(s.transparentSurface ? 1 : 0, s.alphaTest ? s.alphaCutoff : -1.0f, s.premultiplyAlpha ? 1 : 0,
+                    batchTexture_[b]);
       state_.Blend(s.blend, BlendFactor(s.srcBlend), BlendFactor(s.dstBlend));
       state_.Depth(true, s.depthWrite);
       state_.Cull(s.cull);
@@ -697,16 +728,16 @@ class GlRenderer final : public IRenderer {
   }
 
   std::string name_;
-  GlProgram lit_, unlit_, ui_, shadow_;
+  LitProgram litSolid_, litCutout_;
+  GlProgram unlit_, ui_, shadow_;
   GLint shadowViewProj_ = -1;
   GLuint shadowFramebuffer_ = 0, shadowTexture_ = 0;
   bool shadowFailed_ = false, shadowsThisFrame_ = false;
   Matrix4 lightViewProj_{1.0f};
-  LitUniforms litU_{};
   UnlitUniforms unlitU_{};
   GLint uiScreen_ = -1;
-  int litMode_ = -1, litPremultiply_ = -1, unlitFogMode_ = -1;
-  float litCutoff_ = -2.0f, unlitCutoff_ = -2.0f;
+  int unlitFogMode_ = -1;
+  float unlitCutoff_ = -2.0f;
   GLuint instanceBuffer_ = 0, unlitVao_ = 0, unlitBuffer_ = 0, uiVao_ = 0, uiBuffer_ = 0;
   GLuint repeatSampler_ = 0, clampMipSampler_ = 0, uiSampler_ = 0;
   GlMeshCache meshes_;

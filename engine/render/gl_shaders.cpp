@@ -62,6 +62,7 @@ in float vFog;
 in float vRim;
 
 uniform sampler2D uTexture;
+uniform int uTextured;          // 0: the mesh has no texture (plain white)
 uniform sampler2DShadow uShadowMap;
 uniform int uShadows;           // 1: the sun casts shadows this frame
 uniform float uShadowStrength;  // share of the sunlight a shadow takes away
@@ -91,9 +92,14 @@ void main() {
     oColor = vec4(vColor.rgb * (0.6 + 0.4 * vRim), vColor.a);
     return;
   }
-  vec4 c = vColor * texture(uTexture, vUv);
+  vec4 c = uTextured != 0 ? vColor * texture(uTexture, vUv) : vColor;
+#ifdef ALPHA_TEST
   if (c.a < uCutoff) discard;
-  vec3 rgb = mix(uFogColor, c.rgb * (vLight + vSun * Sunlit()), vFog);
+#endif
+  // The shadow map is read only where the sun reaches and the fog leaves something to see.
+  vec3 sun = vSun;
+  if (sun.r + sun.g + sun.b > 0.0 && vFog > 0.0) sun *= Sunlit();
+  vec3 rgb = mix(uFogColor, c.rgb * (vLight + sun), vFog);
   if (uMode == 0) {
     oColor = vec4(rgb, 1.0);
     return;

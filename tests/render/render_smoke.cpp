@@ -101,6 +101,7 @@ struct Scene {
   MeshPtr sphere = GetPrimitiveMesh("sphere");
   MeshPtr capsule = GetPrimitiveMesh("capsule");
   MeshPtr cylinder = GetPrimitiveMesh("cylinder");
+  MeshPtr quad = GetPrimitiveMesh("quad");
   ImagePtr checker = MakeChecker(64, 2, Color(0.62f, 0.7f, 0.55f), Color(0.52f, 0.6f, 0.47f));
   ImagePtr crate = MakeChecker(64, 4, Color(0.85f, 0.6f, 0.35f), Color(0.7f, 0.45f, 0.25f));
   ImagePtr face = MakeFace(128);
@@ -110,12 +111,17 @@ struct Scene {
   Material wall = Lit(Color(0.8f, 0.78f, 0.74f));
   Material seen = Lit(Color(0.3f, 0.5f, 0.95f));
   Material ghost = Lit(Color(0.9f, 0.3f, 0.3f));
+  Material cutOut = Lit(Color(1, 1, 1));  // the face on a lit quad, its transparent border cut out
   RenderTexturePtr miniMap = std::make_shared<RenderTexture>(256, 256);
 
   // Points whose colour --check knows.
   Vector3 hiddenPoint{3.0f, 0.9f, 6.0f};      // the through-wall capsule, behind the wall
   Vector3 glassPoint{-4.0f, 1.0f, 1.2f};      // the glass box in front of the yellow box
   Vector3 faceCenter{0.0f, 3.2f, 3.0f};
+  Vector3 cutOutCenter{1.5f, 0.9f, 0.0f};     // the lit cut-out quad, 1.2 wide, facing the camera
+  float cutOutSize = 1.2f;
+  // Centres of two neighbouring cells of the floor's checker (its cells are 1 unit wide).
+  Vector3 floorCells[2] = {{-2.5f, 0.0f, -0.5f}, {-1.5f, 0.0f, -0.5f}};
   Vector2 faceSize{2.0f, 2.0f};
   Rect uiPanel{20, 520, 300, 180};
   Color uiPanelColor{0.1f, 0.12f, 0.2f, 1.0f};
@@ -128,6 +134,9 @@ struct Scene {
     seen.SetFloat(MAT_USE_ALWAY_SHOW, 1);
     seen.SetColor(MAT_ALWAY_SHOW_COLOR, Color(1, 0, 0, 1));
     MakeInvisible(ghost);
+    cutOut.SetMainTexture(face);
+    cutOut.SetInt(MAT_CULL, 0);
+    cutOut.EnableKeyword(MAT_KEYWORD_ALPHATEST);
   }
 
   void Draw(IRenderer& r, int frame) {
@@ -152,6 +161,7 @@ struct Scene {
     r.Submit(capsule, ghost, TrsMatrix({6.2f, 1.0f, 2.5f}, none, {0.8f, 1.0f, 0.8f}));
 
     r.SubmitBillboard(face, faceCenter, faceSize, Color(1, 1, 1, 1), BillboardMode::Upright);
+    r.Submit(quad, cutOut, TrsMatrix(cutOutCenter, none, {cutOutSize, cutOutSize, 1}));
 
     Trail trail;
     trail.startWidth = 0.35f;
@@ -255,6 +265,17 @@ int Check(const Bitmap& shot, const Scene& scene, const Camera& camera, const Ve
   Vector3 eye = scene.faceCenter + Vector3(0.0f, 0.15f * scene.faceSize.y, 0.0f) + camera.Right() * (0.18f * scene.faceSize.x);
   const uint8_t* eyePixel = PixelAt(shot, WorldToScreenPoint(camera, screen, eye));
   expect(eyePixel[0] < 80, "the billboard is upright (an eye above the centre)", eyePixel);
+
+  // Lit meshes: a textured one shows its texture, and an alpha-tested one cuts its border out.
+  const uint8_t* cellA = PixelAt(shot, WorldToScreenPoint(camera, screen, scene.floorCells[0]));
+  const uint8_t* cellB = PixelAt(shot, WorldToScreenPoint(camera, screen, scene.floorCells[1]));
+  expect(std::abs(cellA[1] - cellB[1]) > 8, "neighbouring floor cells show the checker's two tones", cellA);
+  const uint8_t* cutCentre = PixelAt(shot, WorldToScreenPoint(camera, screen, scene.cutOutCenter));
+  expect(cutCentre[0] > 150 && cutCentre[2] < 100, "the lit cut-out quad shows the face at its centre", cutCentre);
+  const float corner = scene.cutOutSize * 0.46f;
+  const uint8_t* cutCorner = PixelAt(shot, WorldToScreenPoint(camera, screen, scene.cutOutCenter + Vector3(corner, corner, 0)));
+  expect(cutCorner[0] + cutCorner[1] + cutCorner[2] > 200 && cutCorner[2] > 60,
+         "the floor shows through the cut-out quad's transparent corner", cutCorner);
 
   Rect panel = scene.uiPanel;
   const uint8_t* ui = PixelAt(shot, Vector3(panel.x + 5, panel.y + 5, 0));
