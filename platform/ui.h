@@ -309,6 +309,7 @@ class Selectable : public UiBehaviour,
   int hovered_ = 0;  // pointers over it (the mouse and fingers each enter and exit)
   SelectionState shown_ = SelectionState::Normal;
   bool shownOnce_ = false;
+  mutable CanvasGroupChain groups_;
 };
 
 // Raises onClick when a finger that went down on it lifts on it, while interactable.

@@ -263,3 +263,17 @@ struct UiGroupState {
   bool blocksRaycasts = true;
 };
 UiGroupState GroupStateOf(const GameObject* object);
+
+// GroupStateOf for one object asked every frame: the canvas groups above it are looked up again
+// only when its tree changes (an object or component joins or leaves it, or it moves to another);
+// their settings are read at each ask.
+class CanvasGroupChain {
+ public:
+  UiGroupState StateOf(const GameObject* object);
+
+ private:
+  const Transform* root_ = nullptr;
+  uint64_t rootVersion_ = 0;
+  const GameObject* object_ = nullptr;
+  std::vector<CanvasGroup*> groups_;  // the first on each object from `object_` up, nearest first
+};

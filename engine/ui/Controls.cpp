@@ -8,7 +8,7 @@
 // ---------------------------------------------------------------------------------------------
 // Selectable
 
-bool Selectable::IsInteractable() const { return interactable && GroupStateOf(gameObject).interactable; }
+bool Selectable::IsInteractable() const { return interactable && groups_.StateOf(gameObject).interactable; }
 
 void Selectable::SetInteractable(bool value) {
   interactable = value;

@@ -328,15 +328,39 @@ void CanvasScaler::Announce(RectTransform::Parts& parts, bool present) { parts.s
 
 void CanvasGroup::Announce(RectTransform::Parts& parts, bool present) { parts.group = present ? this : nullptr; }
 
+namespace {
+// Folds one group into the state; false once it ignores the groups above.
+bool Fold(UiGroupState& s, const CanvasGroup* g) {
+  if (!g || !g->IsEnabled()) return true;
+  s.alpha *= g->alpha;
+  s.interactable = s.interactable && g->interactable;
+  s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
+  return !g->ignoreParentGroups;
+}
+}  // namespace
+
 UiGroupState GroupStateOf(const GameObject* object) {
   UiGroupState s;
-  for (const Transform* t = object ? object->transform : nullptr; t; t = t->Parent()) {
-    auto* g = t->gameObject->GetComponent<CanvasGroup>();
-    if (!g || !g->IsEnabled()) continue;
-    s.alpha *= g->alpha;
-    s.interactable = s.interactable && g->interactable;
-    s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
-    if (g->ignoreParentGroups) break;
+  for (const Transform* t = object ? object->transform : nullptr; t; t = t->Parent())
+    if (!Fold(s, t->gameObject->GetComponent<CanvasGroup>())) break;
+  return s;
+}
+
+UiGroupState CanvasGroupChain::StateOf(const GameObject* object) {
+  if (!object) return {};
+  const Transform* root = object->transform;
+  while (root->Parent()) root = root->Parent();
+  // Any change of the objects or components in the tree moves its root's version.
+  if (object != object_ || root != root_ || root->HierarchyVersion() != rootVersion_) {
+    groups_.clear();
+    for (const Transform* t = object->transform; t; t = t->Parent())
+      if (auto* g = t->gameObject->GetComponent<CanvasGroup>()) groups_.push_back(g);
+    object_ = object;
+    root_ = root;
+    rootVersion_ = root->HierarchyVersion();
   }
+  UiGroupState s;
+  for (const CanvasGroup* g : groups_)
+    if (!Fold(s, g)) break;
   return s;
 }

@@ -490,3 +490,37 @@ INSTANTIATE_TEST_SUITE_P(Ways, JoystickSnapping,
                          ::testing::Values(SnapCase{{0.8f, 0.1f}, 1, 0}, SnapCase{{0.5f, 0.5f}, 1, 1},
                                            SnapCase{{-0.05f, -0.6f}, 0, -1}, SnapCase{{-0.6f, 0.4f}, -1, 1},
                                            SnapCase{{0, 0}, 0, 0}));
+
+// A button asks every frame whether the groups above let it be pressed; it sees each change of the
+// groups' settings and of the tree above it as the full walk up the tree does.
+TEST_F(UiTest, AButtonFollowsTheGroupsAboveItThroughChangesOfTheTree) {
+  GameObject* canvas = MakeCanvas();
+  GameObject* panel = Box(canvas, "Panel", {0, 0}, {400, 400});
+  GameObject* other = Box(canvas, "Other", {0, 0}, {400, 400});
+  int clicks = 0;
+  Button* b = MakeButton(panel, "B", {0, 0}, {100, 100}, &clicks);
+  CanvasGroup* otherGroup = other->AddComponent<CanvasGroup>();
+  otherGroup->interactable = false;
+  CanvasGroup* panelGroup = nullptr;
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"no group above", [] {}},
+      {"a group joins the panel", [&] { (panelGroup = panel->AddComponent<CanvasGroup>())->interactable = false; }},
+      {"the group lets presses through", [&] { panelGroup->interactable = true; }},
+      {"the group shuts them again", [&] { panelGroup->interactable = false; }},
+      {"the group is disabled", [&] { panelGroup->SetEnabled(false); }},
+      {"the button moves under the other", [&] { b->transform->SetParent(other->transform, false); }},
+      {"the other ignores groups above it", [&] { otherGroup->ignoreParentGroups = true; }},
+      {"the other lets presses through", [&] { otherGroup->interactable = true; }},
+      {"the panel, shut, takes the other in", [&] {
+         panelGroup->SetEnabled(true);
+         otherGroup->ignoreParentGroups = false;
+         other->transform->SetParent(panel->transform, false);
+       }},
+      {"the other leaves the panel", [&] { other->transform->SetParent(canvas->transform, false); }},
+  };
+  for (const auto& [what, change] : steps) {
+    change();
+    Frame();
+    EXPECT_EQ(b->IsInteractable(), GroupStateOf(b->gameObject).interactable) << what;
+  }
+}
