@@ -172,14 +172,22 @@ void CrowdFrame(benchmark::State& state) {
   FramesUntil([] { return false; }, 30);
   state.counters["bots_at_start"] = static_cast<double>(Controller()->CharactersController()->ActivingSeekers().size() +
                                                         Controller()->CharactersController()->ActivingHiders().size() - 1);
+  // The median of blocks of frames: a burst of load on the shared machine spoils a few blocks, not
+  // the figure.
+  constexpr int BLOCK = 10;
+  std::vector<double> blocks;
   auto start = std::chrono::steady_clock::now();
   int frames = 0;
   for (auto _ : state) {
     Frame();
-    ++frames;
+    if (++frames % BLOCK == 0) {
+      const auto now = std::chrono::steady_clock::now();
+      blocks.push_back(std::chrono::duration<double, std::milli>(now - start).count() / BLOCK);
+      start = now;
+    }
   }
-  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  g_msPerFrame[bots] = ms / std::max(1, frames);
+  std::sort(blocks.begin(), blocks.end());
+  g_msPerFrame[bots] = blocks.empty() ? 0 : blocks[blocks.size() / 2];
   state.counters["bots_at_end"] = static_cast<double>(Controller()->CharactersController()->ActivingSeekers().size() +
                                                       Controller()->CharactersController()->ActivingHiders().size() - 1);
 }
@@ -222,7 +230,7 @@ int main(int argc, char** argv) {
   for (auto& [map, ms] : g_standardMs)
     std::printf("  standard match, %-9s %8.3f ms  (%.1f%% of a 60 Hz frame)\n", map.c_str(), ms, ms / 16.667 * 100);
   for (auto& [bots, ms] : g_msPerFrame)
-    std::printf("  %3d bots, largest map   %8.3f ms  (%.1f%% of a 60 Hz frame, %.1f us a bot)\n", bots, ms,
+    std::printf("  %3d bots, largest map   %8.3f ms  (median of 10-frame blocks; %.1f%% of a 60 Hz frame, %.1f us a bot)\n", bots, ms,
                 ms / 16.667 * 100, ms * 1000 / bots);
   if (g_msPerFrame.count(50) && g_msPerFrame.count(500))
     std::printf("  cost a bot, 500 / 50     %8.2f x  (flat: within 1.2)\n",

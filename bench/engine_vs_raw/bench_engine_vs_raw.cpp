@@ -306,6 +306,11 @@ int main(int argc, char** argv) {
   std::vector<int> counts = {10, 50, 100, 500};
   if (argc > 1) counts.clear();
   for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));  // other agent counts
+  struct PerAgent {
+    int agents;
+    double game, raw;  // us a frame per agent
+  };
+  std::vector<PerAgent> perAgent;
   for (int n : counts) {
     GameSide game;
     game.Spawn(n);
@@ -323,8 +328,18 @@ int main(int argc, char** argv) {
     }
     const double gm = Median(g), rm = Median(r);
     std::printf("%6d %14.1f %14.1f %8.2f\n", n, gm, rm, gm / rm);
+    perAgent.push_back({n, gm / n, rm / n});
     game.Clear();
     raw.Clear();
   }
+  // How each side's cost per agent grows with the crowd (the raw libraries' own growth bounds how
+  // flat the game's can be).
+  // Against 50 agents when they were measured, else the first count.
+  auto base = std::find_if(perAgent.begin(), perAgent.end(), [](const PerAgent& p) { return p.agents == 50; });
+  if (base == perAgent.end()) base = perAgent.begin();
+  for (const PerAgent& p : perAgent)
+    if (p.agents > base->agents)
+      std::printf("cost an agent, %d / %d: game %.2f x, raw %.2f x\n", p.agents, base->agents, p.game / base->game,
+                  p.raw / base->raw);
   return 0;
 }

@@ -136,13 +136,13 @@ void NavCrowd::OnMeshChanged() {
 }
 
 NavCrowd::Agent* NavCrowd::Find(NavAgentId id) {
-  auto it = agents_.find(id);
-  return it == agents_.end() ? nullptr : &it->second;
+  auto it = index_.find(id);
+  return it == index_.end() ? nullptr : it->second;
 }
 
 const NavCrowd::Agent* NavCrowd::Find(NavAgentId id) const {
-  auto it = agents_.find(id);
-  return it == agents_.end() ? nullptr : &it->second;
+  auto it = index_.find(id);
+  return it == index_.end() ? nullptr : it->second;
 }
 
 dtCrowdAgent* NavCrowd::CrowdAgent(const Agent& agent) const {
@@ -181,6 +181,7 @@ NavAgentId NavCrowd::Add(const Vector3& position, const NavAgentParams& params) 
   }
   const NavAgentId id = nextId_++;
   Agent& agent = agents_[id];
+  index_[id] = &agent;
   agent.params = Sanitize(params);
   const bool finite = std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z);
   agent.position = finite ? position : Vector3(0.0f);
@@ -191,6 +192,7 @@ NavAgentId NavCrowd::Add(const Vector3& position, const NavAgentParams& params) 
 void NavCrowd::Remove(NavAgentId id) {
   auto it = agents_.find(id);
   if (it == agents_.end()) return;
+  index_.erase(id);
   Unplace(it->second);
   agents_.erase(it);
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/navigation.h"
@@ -28,7 +29,7 @@ class NavCrowd {
 
   NavAgentId Add(const Vector3& position, const NavAgentParams& params);
   void Remove(NavAgentId id);
-  bool Has(NavAgentId id) const { return agents_.count(id) != 0; }
+  bool Has(NavAgentId id) const { return index_.count(id) != 0; }
   bool SetDestination(NavAgentId id, const Vector3& destination);
   void ResetPath(NavAgentId id);
   bool Warp(NavAgentId id, const Vector3& position);
@@ -83,6 +84,7 @@ class NavCrowd {
   const NavMeshWorld& world_;
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
   std::map<NavAgentId, Agent> agents_;  // ordered, so updates run in a fixed order
+  std::unordered_map<NavAgentId, Agent*> index_;  // agents_ by id, for the many lookups a frame
   NavAgentId nextId_ = 1;
   std::vector<uint32_t> scratch_;  // polygons of the path being planned
 };
