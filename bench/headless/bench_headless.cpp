@@ -8,7 +8,8 @@
 // --baseline plays the same runs with another build of the game, alternating with this one in
 // each round, and prints this build's figures as ratios of the other's (an older build may lack
 // the run's clock: only its whole-process figures are shown). --jobs also times the run played by
-// that many processes (each match on its own from the starting save).
+// that many processes and one process alike from a save past its first match (with --jobs each
+// match is played on its own from that save).
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,8 +48,8 @@ struct Totals {
 };
 std::map<std::string, Totals> g_totals;  // "this", "baseline", "this --jobs N"
 
-// Plays one run; false when it failed.
-bool PlayRun(const std::string& exe, int jobs, Totals& totals) {
+// Plays one run (from a copy of `startSave` when given, else a fresh save); false when it failed.
+bool PlayRun(const std::string& exe, int jobs, Totals& totals, const fs::path& startSave = {}) {
   const char* tmp = std::getenv("TMPDIR");
   std::string dirTemplate = std::string(tmp && *tmp ? tmp : "/tmp") + "/hideout-bench-XXXXXX";
   std::vector<char> buffer(dirTemplate.begin(), dirTemplate.end());
@@ -57,6 +58,11 @@ bool PlayRun(const std::string& exe, int jobs, Totals& totals) {
   if (!made) return false;
   const fs::path dir = made;
   const fs::path times = dir / "times.json";
+  std::error_code ec;
+  if (!startSave.empty() && !fs::copy_file(startSave, dir / "p.db", ec)) {
+    fs::remove_all(dir);
+    return false;
+  }
   std::string command = "HIDEOUT_TIMES='" + times.string() + "' '" + exe + "' --headless --quiet --prefs '" +
                         (dir / "p.db").string() + "' --events '" + (dir / "e.db").string() + "' --map " +
                         std::to_string(g_config.map) + " --matches " + std::to_string(g_config.matches) +
@@ -102,6 +108,24 @@ bool PlayRun(const std::string& exe, int jobs, Totals& totals) {
   return true;
 }
 
+// A save past its first match (the tutorial), for runs whose matches all start from it.
+fs::path PlayedSave() {
+  static fs::path save;
+  if (!save.empty()) return save;
+  const char* tmp = std::getenv("TMPDIR");
+  std::string name = std::string(tmp && *tmp ? tmp : "/tmp") + "/hideout-bench-save-XXXXXX";
+  std::vector<char> buffer(name.begin(), name.end());
+  buffer.push_back('\0');
+  if (!::mkdtemp(buffer.data())) return {};
+  const fs::path dir = buffer.data();
+  const std::string command = "'" + g_config.exe + "' --headless --quiet --prefs '" + (dir / "p.db").string() +
+                              "' --events '" + (dir / "e.db").string() + "' --map " + std::to_string(g_config.map) +
+                              " --matches 1 --seed 0 >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) return {};
+  save = dir / "p.db";
+  return save;
+}
+
 void HeadlessRuns(benchmark::State& state) {
   for (auto _ : state) {
     for (int round = 0; round < g_config.rounds; ++round) {
@@ -114,8 +138,10 @@ void HeadlessRuns(benchmark::State& state) {
         state.SkipWithError("the run failed");
         return;
       }
-      if (g_config.jobs > 0 && !PlayRun(g_config.exe, g_config.jobs, g_totals["jobs"])) {
-        state.SkipWithError("the run with --jobs failed");
+      // Matches played apart and together from one played save: ordinary matches both ways.
+      if (g_config.jobs > 0 && (PlayedSave().empty() || !PlayRun(g_config.exe, g_config.jobs, g_totals["jobs"], PlayedSave()) ||
+                                !PlayRun(g_config.exe, 0, g_totals["played"], PlayedSave()))) {
+        state.SkipWithError("the runs from a played save failed");
         return;
       }
     }
@@ -168,6 +194,7 @@ int main(int argc, char** argv) {
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  if (g_totals.count("jobs") && !PlayedSave().empty()) fs::remove_all(PlayedSave().parent_path());
   std::printf("\nheadless --map %d --matches %d --seed %lld (goal: >= 250 x real time):\n", g_config.map,
               g_config.matches, g_config.seed);
   Print("this build", g_totals["this"]);
@@ -175,9 +202,10 @@ int main(int argc, char** argv) {
   const Totals &now = g_totals["this"], &base = g_totals["baseline"], &jobs = g_totals["jobs"];
   if (jobs.runs > 0) {
     Print(("this build, --jobs " + std::to_string(g_config.jobs)).c_str(), jobs);
+    Print("this build, one process, from the same played save", g_totals["played"]);
     // Each match on its own from the starting save: other matches than one process's, as many.
-    std::printf("  --jobs %d against one process: %.2f x the game seconds per wall second\n", g_config.jobs,
-                Multiple(jobs, false) / Multiple(now, false));
+    std::printf("  --jobs %d against one process (both from the played save): %.2f x the game seconds per wall "
+                "second\n", g_config.jobs, Multiple(jobs, false) / Multiple(g_totals["played"], false));
   }
   if (base.runs > 0 && now.runs > 0) {
     std::printf("this build against the baseline: whole process %.2f x faster", Multiple(now, false) / Multiple(base, false));
