@@ -40,6 +40,7 @@ struct InputState {
   // Fingers down this frame, plus those that ended or were cancelled this frame.
   std::vector<Touch> touches;
   bool hasTouchScreen = false;
+  bool hasMouse = true;  // a window run has a pointer; a headless one none
 
   Vector2 mousePosition{0.0f};
   Vector2 mouseDelta{0.0f};   // pixels moved this frame (also while the pointer is captured)

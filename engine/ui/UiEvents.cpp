@@ -256,7 +256,7 @@ void EventSystem::Process(const InputState& input) {
   PointerEventData& m = s.mouse;
   ForgetDead(m);
   m.pointerId = MOUSE_POINTER_ID;
-  if (!input.hasTouchScreen && !input.pointerCaptured) {
+  if (input.hasMouse && !input.hasTouchScreen && !input.pointerCaptured) {
     m.delta = input.mousePosition - m.position;
     m.position = input.mousePosition;
     GameObject* over = RaycastTop(m.position);

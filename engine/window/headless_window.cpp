@@ -28,6 +28,7 @@ class HeadlessWindow final : public IWindow {
   void PollEvents(InputState& input) override {
     input.BeginFrame();
     input.pointerCaptured = captured_;
+    input.hasMouse = false;
   }
   void SwapBuffers() override {}
   void SetVsync(bool on) override { vsync_ = on; }
