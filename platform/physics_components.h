@@ -33,6 +33,9 @@ class Collider : public Component {
 
  protected:
   virtual ColliderDesc Describe() const = 0;
+  // Whether the shape is the same whatever its object's turn (a ball about its own centre): a
+  // turn alone then leaves the physics world's copy where it is.
+  virtual bool SameAtAnyTurn() const { return false; }
   // The description every shape shares: centre, layer, trigger flag, this collider as user data.
   ColliderDesc DescribeAs(ColliderShape shape) const;
   virtual ColliderId Create(IPhysicsWorld& world, const PhysicsPose& pose);
@@ -60,6 +63,7 @@ class SphereCollider : public Collider {
   float radius = 0.5f;
  protected:
   ColliderDesc Describe() const override;
+  bool SameAtAnyTurn() const override { return center == Vector3(0); }
 };
 
 class CapsuleCollider : public Collider {

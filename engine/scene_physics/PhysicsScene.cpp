@@ -58,10 +58,11 @@ class PhysicsScene {
     if (c->transform->PoseVersion() == c->pushedPoseVersion) return;
     PhysicsPose pose = PoseOf(*c->transform);
     c->pushedPoseVersion = c->transform->PoseVersion();
-    if (!Same(pose, c->lastPose)) {
-      world->SetPose(c->id, pose);
-      c->lastPose = pose;
-    }
+    if (Same(pose, c->lastPose)) return;
+    // A spinning coin's ball is where it was: no new pose, no contacts to test again.
+    if (pose.position == c->lastPose.position && pose.scale == c->lastPose.scale && c->SameAtAnyTurn()) return;
+    world->SetPose(c->id, pose);
+    c->lastPose = pose;
   }
 
   void Dispatch() {

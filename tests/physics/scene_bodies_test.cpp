@@ -85,3 +85,40 @@ TEST_F(SceneBodies, CollidersFollowEveryKindOfMoveIntoAndOutOfAStillTrigger) {
   Frames(5);
   EXPECT_EQ(log->enters, 2);
 }
+
+// A ball turned about its own centre stays where it was for the triggers; one whose centre is off
+// its object swings with the turn; either follows a move after any number of turns.
+TEST_F(SceneBodies, ABallTurnedInPlaceKeepsItsContactsAndAnOffCentreBallSwings) {
+  struct Case {
+    const char* name;
+    Vector3 centre;
+    int entersAfterTurns, entersAfterMove;
+  };
+  for (const Case& c : {Case{"centred", Vector3(0), 0, 1}, Case{"off centre", Vector3(0.8f, 0, 0), 1, 1}}) {
+    SCOPED_TRACE(c.name);
+    ResetWorld();
+    GameObject* zone = GetWorld().CreateObject("Zone");
+    zone->AddComponent<BoxCollider>()->SetTrigger(true);
+    auto* log = zone->AddComponent<TriggerLog>();
+    GameObject* coin = GetWorld().CreateObject("Coin");
+    coin->transform->SetPosition(Vector3(1, 0, 0));
+    coin->SetActive(false);  // the shape is described when the collider is enabled
+    auto* ball = coin->AddComponent<SphereCollider>();
+    ball->radius = 0.3f;
+    ball->center = c.centre;  // the off-centre ball starts at x = 1.8, clear of the zone
+    coin->SetActive(true);
+    Frames(3);
+    ASSERT_EQ(log->enters, 0);
+    for (int i = 0; i < 30; ++i) {  // half a turn about the vertical, a frame at a time
+      coin->transform->Rotate(Vector3(0, 6, 0), true);
+      Frames(1);
+    }
+    EXPECT_EQ(log->enters, c.entersAfterTurns);
+    coin->transform->SetPosition(Vector3(c.centre == Vector3(0) ? 0.6f : 1.0f, 0, -0.1f));
+    Frames(3);
+    EXPECT_EQ(log->enters, c.entersAfterMove) << "a move after the turns";
+    coin->transform->SetPosition(Vector3(5, 0, 0));
+    Frames(3);
+    EXPECT_EQ(log->exits, 1);
+  }
+}
