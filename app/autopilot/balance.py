@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Balancing report: plays seeded headless matches per map and team and prints, for each, the
-autopilot's win rate and the mean and longest match durations.
+autopilot's win rate, the mean and longest match durations and the videos it took (totals by purpose).
 
   app/autopilot/balance.py BUILD/app/hideout [--matches 100] [--first-seed 1] [--maps 1,3,4]
                            [--teams hider,seeker] [--jobs 3] [--resources DIR]
@@ -71,7 +71,9 @@ def main():
                 print(f"map {m} team {t} seed {s}: {record['result']}", file=sys.stderr)
             results.setdefault((m, t), []).append(record)
     shutil.rmtree(workdir, ignore_errors=True)
-    print(f"{'map':>10} {'team':>7} {'n':>4} {'win%':>6} {'loss':>5} {'stale':>5} {'crash':>5} {'mean s':>7} {'max s':>7}")
+    kinds = ("scan", "speed", "hide", "ammo", "revive", "x2")
+    print(f"{'map':>10} {'team':>7} {'n':>4} {'win%':>6} {'loss':>5} {'stale':>5} {'crash':>5} {'mean s':>7} {'max s':>7}"
+          f"  videos {'/'.join(kinds)}")
     for (m, t), rs in sorted(results.items()):
         n = len(rs)
         wins = sum(r["result"] == "win" for r in rs)
@@ -82,7 +84,8 @@ def main():
         mean = sum(played) / len(played) if played else 0
         name = next((r["map"] for r in rs if "map" in r), str(m))
         print(f"{name:>10} {t:>7} {n:>4} {100.0 * wins / max(1, n - crash):6.1f} {losses:5d} {stale:5d} {crash:5d} "
-              f"{mean:7.1f} {max(played, default=0):7.1f}")
+              f"{mean:7.1f} {max(played, default=0):7.1f}  "
+              + "/".join(str(sum(r.get("videos", {}).get(k, 0) for r in rs)) for k in kinds))
     return 0
 
 
