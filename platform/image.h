@@ -2,6 +2,7 @@
 // A CPU-side RGBA picture (a bitmap; the widget that shows one is the UI's Image). Textures, sprites,
 // font atlases and render targets are shared bitmaps;
 // the renderer uploads one again whenever its version changes.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,5 +22,13 @@ struct Bitmap {
 };
 using ImagePtr = std::shared_ptr<Bitmap>;
 
-// Loads a PNG/JPEG file (a path below resources/ or absolute); null when missing or unreadable.
+// False for a JPEG with a Huffman table of more than 256 codes: the image decoder (stb_image 2.27)
+// writes past its table on one, so such bytes are refused before they reach it. True otherwise.
+bool JpegHuffmanTablesFit(const unsigned char* bytes, size_t size);
+
+// Largest side of a picture file that is read.
+constexpr int MAX_IMAGE_SIDE = 8192;
+
+// Loads a PNG/JPEG file (a path below resources/ or absolute); null when missing, unreadable, of
+// another format, or over MAX_IMAGE_SIDE pixels a side.
 ImagePtr LoadImageFile(const std::string& path);

@@ -34,7 +34,11 @@ while read -r target source seeds; do
   dirs=("$work" "$root/fuzz/corpus/$target")
   for s in $seeds; do dirs+=("$root/resources/$s"); done
   echo "== fuzz $target for ${seconds}s"
-  if ! "$build/fuzz/fuzz_${source%.cpp}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=262144 \
+  # The picture decoder (a system library) reserves a PNG data chunk's declared length, up to 4 GB,
+  # before reading it; untouched, that memory costs nothing, so only the resident limit holds there.
+  limit=()
+  [ "$target" = picture ] && limit=(-malloc_limit_mb=4400)
+  if ! "$build/fuzz/fuzz_${source%.cpp}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 "${limit[@]}" -max_len=262144 \
        -print_final_stats=1 -artifact_prefix="$build/faults/$target-" "${dirs[@]}" >"$build/$target.log" 2>&1; then
     echo "FAULT in $target (input in $build/faults/, log $build/$target.log):" >&2
     grep -m 20 -A 12 "ERROR\|runtime error\|Timeout\|out-of-memory" "$build/$target.log" >&2 || tail -n 30 "$build/$target.log" >&2

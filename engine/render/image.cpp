@@ -3,9 +3,11 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/image.h"
 #include "platform/log.h"
@@ -22,7 +24,54 @@ void ReportOnce(const std::string& key, const std::string& message) {
   if (reported.insert(key).second) Log::Error(message);
 }
 
+// The bytes start with a PNG or JPEG signature.
+bool IsPngOrJpeg(const std::vector<unsigned char>& head) {
+  static const unsigned char PNG[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  return (head.size() >= 8 && std::equal(PNG, PNG + 8, head.begin())) ||
+         (head.size() >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF);
+}
+
 }  // namespace
+
+// Walks the markers the way the decoder reads them (fill bytes and stray bytes between markers
+// skipped, scan data passed over to its next marker) and sums the code counts of every Huffman
+// table, as the decoder would read them (zero past the end).
+bool JpegHuffmanTablesFit(const unsigned char* bytes, size_t size) {
+  if (size < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8) return true;
+  auto at = [&](size_t i) -> unsigned { return i < size ? bytes[i] : 0u; };
+  size_t p = 2;
+  while (p < size) {
+    if (bytes[p] != 0xFF) {
+      ++p;
+      continue;
+    }
+    while (p < size && bytes[p] == 0xFF) ++p;
+    if (p >= size) break;
+    const unsigned marker = bytes[p++];
+    if (marker == 0xD9) break;                                           // end of image
+    if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;  // no length
+    const size_t length = (at(p) << 8) | at(p + 1);
+    if (marker == 0xC4) {
+      size_t q = p + 2;
+      for (long left = static_cast<long>(length) - 2; left > 0 && q < size;) {
+        const unsigned tableClass = at(q) >> 4, tableId = at(q) & 15;
+        if (tableClass > 1 || tableId > 3) break;  // the decoder refuses the table first
+        size_t count = 0;
+        for (int i = 0; i < 16; ++i) count += at(q + 1 + i);
+        if (count > 256) return false;
+        q += 17 + count;
+        left -= static_cast<long>(17 + count);
+      }
+      p = std::max(q, p + length);
+      continue;
+    }
+    p += length;
+    if (marker == 0xDA)  // scan data runs to the next marker (FF then neither 00 nor a restart)
+      while (p + 1 < size && !(bytes[p] == 0xFF && bytes[p + 1] != 0x00 && !(bytes[p + 1] >= 0xD0 && bytes[p + 1] <= 0xD7)))
+        ++p;
+  }
+  return true;
+}
 
 ImagePtr LoadImageFile(const std::string& path) {
   std::string file = !path.empty() && path.front() == '/' ? path : Resources::Resolve(path);
@@ -31,7 +80,31 @@ ImagePtr LoadImageFile(const std::string& path) {
     return nullptr;
   }
   int width = 0, height = 0, channels = 0;
-  stbi_uc* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
+  // Only PNG and JPEG are read, and the header first: a file that claims a picture over
+  // MAX_IMAGE_SIDE a side is refused before anything is decoded (a few bytes could otherwise ask
+  // for gigabytes and minutes of decoding).
+  std::vector<unsigned char> bytes;
+  if (FILE* f = std::fopen(file.c_str(), "rb")) {
+    unsigned char chunk[65536];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
+    std::fclose(f);
+  }
+  if (!IsPngOrJpeg(bytes)) {
+    ReportOnce(file, "[Image] cannot read " + file + ": not a PNG or JPEG file");
+    return nullptr;
+  }
+  if (!JpegHuffmanTablesFit(bytes.data(), bytes.size())) {
+    ReportOnce(file, "[Image] cannot read " + file + ": a damaged JPEG Huffman table");
+    return nullptr;
+  }
+  const int length = static_cast<int>(std::min(bytes.size(), static_cast<size_t>(INT32_MAX)));
+  if (stbi_info_from_memory(bytes.data(), length, &width, &height, &channels) &&
+      (width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE)) {
+    ReportOnce(file, "[Image] cannot read " + file + ": " + std::to_string(width) + "x" + std::to_string(height) +
+                         " is over " + std::to_string(MAX_IMAGE_SIDE) + " pixels a side");
+    return nullptr;
+  }
+  stbi_uc* pixels = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4);
   if (!pixels) {
     const char* reason = stbi_failure_reason();
     ReportOnce(file, "[Image] cannot read " + file + ": " + (reason ? reason : "unknown format"));

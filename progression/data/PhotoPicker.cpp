@@ -123,6 +123,7 @@ ImagePtr DecodePickedImage(const unsigned char* bytes, size_t size, int maxSide,
   if (!bytes || size == 0) return Fail(error, "the file is empty"), nullptr;
   if (size > static_cast<size_t>(PICKED_IMAGE_MAX_BYTES)) return Fail(error, "the file is over 20 MB"), nullptr;
   if (!IsPng(bytes, size) && !IsJpeg(bytes, size)) return Fail(error, "it is not a PNG or JPEG picture"), nullptr;
+  if (!JpegHuffmanTablesFit(bytes, size)) return Fail(error, "the picture is damaged"), nullptr;
   const int length = static_cast<int>(size);
   // The header alone tells the size, so a huge picture is refused before it is decoded.
   int width = 0, height = 0, channels = 0;

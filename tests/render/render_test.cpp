@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
 #include "platform/camera_math.h"
+#include "platform/image.h"
 #include "platform/render.h"
+
+#include <stb_image_write.h>
 
 // The material properties the characters' look relies on resolve to the drawing state.
 TEST(MaterialContract, SurfaceAndThroughWallProperties) {
@@ -78,4 +85,75 @@ TEST(CameraView, ScreenPointsRoundTrip) {
   Vector3 centre = WorldToScreenPoint(cam, screen, cam.position + cam.Forward() * 10.0f);
   EXPECT_NEAR(centre.x, 640, 0.01);
   EXPECT_NEAR(centre.y, 360, 0.01);
+}
+
+// Picture files: PNG and JPEG up to MAX_IMAGE_SIDE a side are decoded; a larger picture or another
+// format is refused from its header, before any decoding (a TGA header of 18 bytes claiming
+// 30000x30000 pixels would otherwise be decoded pixel by pixel from nothing).
+TEST(PictureFiles, OnlyPngOrJpegWithinTheSideLimitAreDecoded) {
+  std::string folder = (std::filesystem::temp_directory_path() / "hideout-pictures-XXXXXX").string();
+  ASSERT_NE(mkdtemp(folder.data()), nullptr);
+  const std::string dir = folder;
+  auto png = [&](const char* name, int width, int height) {
+    Bitmap image;
+    image.width = width;
+    image.height = height;
+    image.rgba.assign(static_cast<size_t>(width) * height * 4, 200);
+    const std::string path = dir + "/" + name;
+    EXPECT_TRUE(SavePng(image, path)) << name;
+    return path;
+  };
+  const std::string tga = dir + "/huge.tga";
+  {
+    const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x30, 0x75, 0x30, 0x75, 32, 0};
+    std::FILE* f = std::fopen(tga.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(header, 1, sizeof header, f);
+    std::fclose(f);
+  }
+  auto write = [&](const char* name, const std::vector<unsigned char>& bytes) {
+    const std::string path = dir + "/" + name;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    EXPECT_NE(f, nullptr);
+    if (f) {
+      std::fwrite(bytes.data(), 1, bytes.size(), f);
+      std::fclose(f);
+    }
+    return path;
+  };
+  std::vector<unsigned char> jpeg;
+  {
+    std::vector<unsigned char> pixels(16 * 8 * 3);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<unsigned char>(i * 7);
+    stbi_write_jpg_to_func([](void* out, void* data, int n) {
+      auto* bytes = static_cast<std::vector<unsigned char>*>(out);
+      bytes->insert(bytes->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + n);
+    }, &jpeg, 16, 8, 3, pixels.data(), 90);
+  }
+  // A Huffman table of 596 codes after a comment and fill bytes: the decoder would write past it.
+  const std::vector<unsigned char> badTable = {0xff, 0xd8, 0xff, 0xfe, 0x00, 0x04, 0x00, 0xd8, 0xff, 0xff, 0xff,
+                                               0xff, 0xff, 0xff, 0xc4, 0xc4, 0xc4, 0x00, 0xff, 0xff, 0x56, 0x00};
+  struct Case {
+    std::string path;
+    int width, height;  // 0: refused
+  } cases[] = {
+      {write("photo.jpg", jpeg), 16, 8},
+      {write("bad-table.jpg", badTable), 0, 0},
+      {png("small.png", 4, 2), 4, 2},
+      {png("widest.png", MAX_IMAGE_SIDE, 1), MAX_IMAGE_SIDE, 1},
+      {png("too-wide.png", MAX_IMAGE_SIDE + 1, 1), 0, 0},
+      {png("too-tall.png", 1, MAX_IMAGE_SIDE + 1), 0, 0},
+      {tga, 0, 0},
+  };
+  for (const Case& c : cases) {
+    ImagePtr image = LoadImageFile(c.path);
+    if (c.width == 0) {
+      EXPECT_EQ(image, nullptr) << c.path;
+    } else {
+      ASSERT_NE(image, nullptr) << c.path;
+      EXPECT_EQ(image->width, c.width) << c.path;
+      EXPECT_EQ(image->height, c.height) << c.path;
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
