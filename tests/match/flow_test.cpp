@@ -12,7 +12,10 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include "app/autopilot/Autopilot.h"
 #include "characters/player/PlayerVesmar.h"
+#include "match/map/CollectableWeaponVesmar.h"
+#include "match/map/ItemsSpawnVesmar.h"
 #include "match/controller/GamePlayControllerVesmar.h"
 #include "match/gui/GamePlayGUIVesmar.h"
 #include "match/map/MapMissionControllerVesmar.h"
@@ -228,4 +231,34 @@ TEST_F(MatchFlow, ASeekerMatchIsWonWhenEveryHiderIsGone) {
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+}  // namespace
+
+namespace {
+// With an empty gun the autopilot fetches a weapon, but never a special one: that is given only
+// through its try offer, which the autopilot declines (it stood on one for the rest of a match).
+TEST_F(MatchFlow, TheAutopilotFetchesOnlyAWeaponItCanPickUp) {
+  MapDataVesmar* map = nullptr;
+  ASSERT_NO_FATAL_FAILURE(LoadMatch(map));
+  GamePlayControllerVesmar* match = GamePlayControllerVesmar::Ins();
+  ASSERT_TRUE(Until([&] { return match->IsPlaying(); }, 60));
+  PlayerVesmar* player = match->CurrentPlayer();
+  MapVesmar* scene = match->CurrentMap();
+  ASSERT_TRUE(player && scene);
+  ASSERT_TRUE(Until([&] { return player->isActiving; }, 5)) << "the player takes control";
+  match->checkMission = false;  // no objective before the weapon
+  for (bool special : {false, true}) {
+    int weapons = 0;
+    for (ItemsSpawnVesmar* point : scene->weaponAvailablePositions)
+      if (auto* weapon = point ? dynamic_cast<CollectableWeaponVesmar*>(point->item) : nullptr) {
+        weapon->isSpecial = special;
+        ++weapons;
+      }
+    ASSERT_GT(weapons, 0);
+    player->curBulletNum = 0;
+    Autopilot pilot;
+    pilot.Tick(1.0f / 60);
+    EXPECT_EQ(pilot.CurrentGoal() == Autopilot::Goal::Weapon, !special) << "special weapons: " << special;
+    pilot.Release();
+  }
+}
 }  // namespace
