@@ -14,6 +14,28 @@ struct Bitmap {
   std::vector<uint8_t> rgba;  // width * height * 4 bytes, first row at the top
   uint64_t id = NextId();     // stable identity for GPU caches
   uint32_t version = 0;       // bump after changing the pixels
+  // Rows [dirtyTop, dirtyBottom) are all that changed since a GPU copy last took the pixels: a
+  // writer that marks them (MarkRowsChanged) lets the copy take only those. Unmarked changes
+  // (a version bump alone, or MarkAllChanged) are taken whole.
+  int dirtyTop = 0, dirtyBottom = 0;
+  bool allDirty = false;
+
+  void MarkRowsChanged(int top, int bottom) {
+    if (!allDirty) {
+      if (dirtyBottom <= dirtyTop) dirtyTop = top, dirtyBottom = bottom;
+      else dirtyTop = top < dirtyTop ? top : dirtyTop, dirtyBottom = bottom > dirtyBottom ? bottom : dirtyBottom;
+    }
+    ++version;
+  }
+  void MarkAllChanged() {
+    allDirty = true;
+    ++version;
+  }
+  // Called by the copy that took the pixels.
+  void ClearChangedRows() {
+    dirtyTop = dirtyBottom = 0;
+    allDirty = false;
+  }
 
   static uint64_t NextId() {
     static uint64_t next = 1;

@@ -705,7 +705,7 @@ class GlRenderer final : public IRenderer {
         state_.Scissor(false);
       }
       GLuint texture = run.texture ? targets_.UprightTextureOf(run.texture->id) : 0;
-      if (!texture) texture = textures_.Get(run.texture);
+      if (!texture) texture = textures_.Get(run.texture, false);  // drawn at its size: no mipmaps
       state_.Texture(texture);
       glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.firstVertex), static_cast<GLsizei>(run.vertexCount));
       ++current_.drawCalls;

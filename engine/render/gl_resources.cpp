@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/mip_chain.h"
 #include "platform/log.h"
 
 namespace engine {
@@ -181,11 +182,15 @@ void GlTextureCache::Init() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
 }
 
-GLuint GlTextureCache::Get(const ImagePtr& image) {
+GLuint GlTextureCache::Get(const ImagePtr& image, bool mipmapped) {
   if (!image) return white_;
   GlTexture& entry = entries_[image->id];
   const bool known = entry.source == image.get() && entry.owner.lock().get() == image.get();
-  if (known && entry.version == image->version) return entry.texture ? entry.texture : white_;
+  if (known && entry.version == image->version) {
+    if (!entry.texture) return white_;
+    if (mipmapped && !entry.mipmaps) BuildMipmaps(entry, *image);
+    return entry.texture;
+  }
 
   const size_t expected = static_cast<size_t>(std::max(image->width, 0)) * static_cast<size_t>(std::max(image->height, 0)) * 4;
   const bool reported = known && entry.width == -1;
@@ -202,20 +207,52 @@ GLuint GlTextureCache::Get(const ImagePtr& image) {
       glDeleteTextures(1, &entry.texture);
       entry.texture = 0;
     }
+    image->ClearChangedRows();
     return white_;
   }
   if (entry.texture == 0) glGenTextures(1, &entry.texture);
   glBindTexture(GL_TEXTURE_2D, entry.texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (entry.width == image->width && entry.height == image->height)
+  const bool sameSize = known && entry.width == image->width && entry.height == image->height;
+  const int top = std::clamp(image->dirtyTop, 0, image->height), bottom = std::clamp(image->dirtyBottom, 0, image->height);
+  if (sameSize && !image->allDirty && bottom > top) {
+    // Only the marked rows (new glyphs of the font atlas, for one).
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, image->width, bottom - top, GL_RGBA, GL_UNSIGNED_BYTE,
+                    image->rgba.data() + static_cast<size_t>(top) * static_cast<size_t>(image->width) * 4);
+  } else if (sameSize) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image->width, image->height, GL_RGBA, GL_UNSIGNED_BYTE, image->rgba.data());
-  else
+  } else {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  image->rgba.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  }
+  image->ClearChangedRows();
   entry.width = image->width;
   entry.height = image->height;
+  // The picture alone until the levels below are built again: a sampler reading mipmaps then
+  // reads the picture rather than stale levels (or an incomplete texture).
+  entry.mipmaps = false;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  if (mipmapped) BuildMipmaps(entry, *image);
   return entry.texture;
+}
+
+void GlTextureCache::BuildMipmaps(GlTexture& entry, const Bitmap& image) {
+  glBindTexture(GL_TEXTURE_2D, entry.texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const int levels = MipLevelsBelow(image.width, image.height);
+  MipLevel level;
+  const uint8_t* above = image.rgba.data();
+  int width = image.width, height = image.height;
+  for (int i = 1; i <= levels; ++i) {
+    level = HalveLevel(above, width, height);
+    glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.rgba.data());
+    width = level.width;
+    height = level.height;
+    scratch_.swap(level.rgba);  // the next level reads this one
+    above = scratch_.data();
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);
+  entry.mipmaps = true;
 }
 
 void GlTextureCache::Sweep() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/render.h"
 
@@ -59,6 +60,7 @@ struct GlTexture {
   int width = 0;
   int height = 0;
   uint32_t version = 0;
+  bool mipmaps = false;  // the levels below the picture are those of its current pixels
   const Bitmap* source = nullptr;
   std::weak_ptr<Bitmap> owner;
 };
@@ -69,13 +71,18 @@ class GlTextureCache {
   // Creates the plain white texture used for "no texture".
   void Init();
   // The texture of an image (uploaded when new or changed); white for null or malformed images.
-  GLuint Get(const ImagePtr& image);
+  // With `mipmapped` the levels a minifying sampler reads are built too; without, the texture
+  // holds the picture alone (the interface draws pictures at their size) until a mipmapped use.
+  // Rows an image marks as the only ones changed are all that is uploaded again.
+  GLuint Get(const ImagePtr& image, bool mipmapped = true);
   GLuint White() const { return white_; }
   void Sweep();
   void Clear();
 
  private:
+  void BuildMipmaps(GlTexture& entry, const Bitmap& image);
   std::unordered_map<uint64_t, GlTexture> entries_;
+  std::vector<uint8_t> scratch_;
   GLuint white_ = 0;
 };
 

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/component_registry.h"
 #include "platform/log.h"
 #include "platform/navigation_components.h"
@@ -143,11 +145,19 @@ NavBuildResult NavMeshSurface::Bake() {
   }
   if (!result.success) {
     result = nav.Build(input);
-    if (result.success && result.buildMilliseconds > 250) {
+    // Kept for the next run, however quick the bake: even a short one is a long frame. Written
+    // under another name and renamed, so a game reading it meanwhile sees all or nothing.
+    if (result.success) {
       std::filesystem::create_directories(CacheFolder(), ec);
-      std::ofstream out(file, std::ios::binary);
-      auto bytes = nav.Serialize();
-      out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      auto partial = file;
+      partial += ".part" + std::to_string(::getpid());
+      {
+        std::ofstream out(partial, std::ios::binary);
+        auto bytes = nav.Serialize();
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      }
+      std::filesystem::rename(partial, file, ec);
+      if (ec) std::filesystem::remove(partial, ec);
     }
   }
   if (result.success) BakedMeshes::Get().Keep(hash, nav.Serialize());

@@ -40,7 +40,7 @@ struct GlyphAtlas {
     shelfX = 5;
     shelfY = 1;
     shelfHeight = 4;
-    ++image->version;
+    image->MarkAllChanged();
   }
   bool Place(int w, int h, int& x, int& y) {
     if (w + 2 > image->width) return false;
@@ -55,6 +55,7 @@ struct GlyphAtlas {
       image->height *= 2;
       image->rgba.resize(static_cast<size_t>(image->width) * image->height * 4, 0);
       for (size_t i = old; i < image->rgba.size(); i += 4) image->rgba[i] = image->rgba[i + 1] = image->rgba[i + 2] = 255;
+      image->MarkAllChanged();
     }
     x = shelfX;
     y = shelfY;
@@ -157,7 +158,7 @@ const Font::Glyph& Font::GlyphAt(uint32_t codepoint, int pixelSize) {
     for (int row = 0; row < h; ++row)
       for (int col = 0; col < w; ++col)
         img.rgba[(static_cast<size_t>(g.y + row) * img.width + g.x + col) * 4 + 3] = coverage[static_cast<size_t>(row) * w + col];
-    ++img.version;
+    img.MarkRowsChanged(g.y, g.y + h);
     g.width = w;
     g.height = h;
   }

@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -215,5 +216,14 @@ TEST_F(SurfaceBakeTest, TheSameGeometryIsBakedOnceAProcess) {
   NavMeshSurface* moved = Map(-5);
   ASSERT_TRUE(moved->Bake().success);
   EXPECT_FALSE(moved->loadedFromCache) << "a wall elsewhere is other geometry";
+}
+
+TEST_F(SurfaceBakeTest, ABakeIsKeptOnDiskForTheNextRun) {
+  ASSERT_TRUE(Map(7)->Bake().success);
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "cache" / "hideout"))
+    files.push_back(entry.path().filename().string());
+  ASSERT_EQ(files.size(), 1u) << "the mesh, and no partly written copy beside it";
+  EXPECT_TRUE(files[0].starts_with("navmesh-") && files[0].ends_with(".bin")) << files[0];
 }
 }  // namespace

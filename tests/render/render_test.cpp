@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
+#include "engine/render/mip_chain.h"
 #include "platform/camera_math.h"
 #include "platform/image.h"
 #include "platform/render.h"
@@ -156,4 +158,39 @@ TEST(PictureFiles, OnlyPngOrJpegWithinTheSideLimitAreDecoded) {
     }
   }
   std::filesystem::remove_all(dir);
+}
+
+// --- mipmaps built on the CPU ---
+
+TEST(MipChain, EachLevelAveragesTheTexelsItCovers) {
+  struct Case {
+    const char* what;
+    int width, height;
+    std::vector<uint8_t> rgba;
+    int outWidth, outHeight;
+    std::vector<uint8_t> expected;
+  };
+  const std::vector<Case> cases = {
+      {"2x2 to one texel, rounded", 2, 2, {0, 10, 255, 255, 1, 10, 255, 0, 2, 20, 0, 255, 3, 21, 0, 0}, 1, 1, {2, 15, 128, 128}},
+      {"a column of 1 repeats its texel across", 1, 2, {100, 0, 0, 255, 200, 0, 0, 255}, 1, 1, {150, 0, 0, 255}},
+      {"an odd width drops its last column", 3, 2,
+       {0, 0, 0, 0, 40, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 0, 40, 0, 0, 0, 255, 255, 255, 255}, 1, 1, {20, 0, 0, 0}},
+      {"4x2 to two texels, left and right halves", 4, 2,
+       {8, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 80, 0, 0, 0, 80, 8, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 80, 0, 0, 0, 80}, 2, 1,
+       {8, 0, 0, 0, 0, 0, 0, 80}},
+  };
+  for (const Case& c : cases) {
+    engine::MipLevel level = engine::HalveLevel(c.rgba.data(), c.width, c.height);
+    EXPECT_EQ(level.width, c.outWidth) << c.what;
+    EXPECT_EQ(level.height, c.outHeight) << c.what;
+    EXPECT_EQ(level.rgba, c.expected) << c.what;
+  }
+}
+
+TEST(MipChain, LevelsBelowAPicture) {
+  const struct {
+    int width, height, levels;
+  } cases[] = {{1, 1, 0}, {2, 2, 1}, {2, 1, 1}, {3, 5, 2}, {1024, 512, 10}, {512, 399, 9}};
+  for (const auto& c : cases)
+    EXPECT_EQ(engine::MipLevelsBelow(c.width, c.height), c.levels) << c.width << "x" << c.height;
 }
