@@ -892,23 +892,34 @@ void NearestRayTest(const btDbvtBroadphase& broadphase, const btVector3& from, c
 
 // The broadphase leaves whose boxes overlap `box`, in the order a walk of the trees as in
 // NearestRayTest meets them: a ray inside the box meets the same leaves in the same order.
+void LeavesInTree(const btDbvt& tree, const btDbvtVolume& box, std::vector<const btDbvtNode*>& out) {
+  if (!tree.m_root) return;
+  thread_local std::vector<const btDbvtNode*> stack;
+  stack.assign(1, tree.m_root);
+  while (!stack.empty()) {
+    const btDbvtNode* node = stack.back();
+    stack.pop_back();
+    if (!Intersect(node->volume, box)) continue;
+    if (node->isinternal()) {
+      stack.push_back(node->childs[0]);
+      stack.push_back(node->childs[1]);
+    } else {
+      out.push_back(node);
+    }
+  }
+}
+
 void LeavesInBox(const btDbvtBroadphase& broadphase, const btDbvtVolume& box, std::vector<const btDbvtNode*>& out) {
   out.clear();
-  thread_local std::vector<const btDbvtNode*> stack;
-  for (const btDbvt& tree : broadphase.m_sets) {
-    if (!tree.m_root) continue;
-    stack.assign(1, tree.m_root);
-    while (!stack.empty()) {
-      const btDbvtNode* node = stack.back();
-      stack.pop_back();
-      if (!Intersect(node->volume, box)) continue;
-      if (node->isinternal()) {
-        stack.push_back(node->childs[0]);
-        stack.push_back(node->childs[1]);
-      } else {
-        out.push_back(node);
-      }
-    }
+  for (const btDbvt& tree : broadphase.m_sets) LeavesInTree(tree, box, out);
+}
+
+// The slots of the colliders behind broadphase leaves (the world's query object has none).
+void AppendSlots(const std::vector<const btDbvtNode*>& leaves, std::vector<int>& out) {
+  for (const btDbvtNode* leaf : leaves) {
+    const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+    const int slot = static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex();
+    if (slot >= 0) out.push_back(slot);
   }
 }
 
@@ -1115,16 +1126,63 @@ bool BulletPhysicsWorld::TouchingCached(const Collider& trigger, const Collider&
 
 void BulletPhysicsWorld::UpdateTriggers() {
   ++triggerSteps_;
+  const auto& broadphase = static_cast<const btDbvtBroadphase&>(*broadphase_);
+  // A leaf of the broadphase's fixed tree keeps its box while it stays there (a collider that moves
+  // goes to the dynamic tree, one that rests comes back with a new leaf), so what a trigger's box
+  // overlaps in the fixed tree is kept and brought up to date from the leaves that came or went
+  // since the last step; only the dynamic tree is searched every step. The candidates are the
+  // same as a box query of both trees.
+  fixedSeen_.resize(slots_.size());
+  triggerFixed_.resize(slots_.size());
+  fixedChanged_.clear();
+  for (size_t slot = 0; slot < slots_.size(); ++slot) {
+    const Collider* c = slots_[slot].get();
+    const btDbvtNode* leaf = nullptr;
+    if (c && c->inWorld && c->object) {
+      const auto* proxy = static_cast<const btDbvtProxy*>(c->object->getBroadphaseHandle());
+      if (proxy && proxy->stage == btDbvtBroadphase::STAGECOUNT) leaf = proxy->leaf;
+    }
+    FixedLeaf& seen = fixedSeen_[slot];
+    if (leaf == seen.leaf && (!leaf || (leaf->volume.Mins() == seen.min && leaf->volume.Maxs() == seen.max))) continue;
+    fixedChanged_.push_back(int(slot));
+    seen.leaf = leaf;
+    if (leaf) {
+      seen.min = leaf->volume.Mins();
+      seen.max = leaf->volume.Maxs();
+    }
+  }
+
+  thread_local std::vector<const btDbvtNode*> leaves;
   std::vector<TriggerContacts::Pair> touching;
-  ProxyCollector collector;
-  collector.slots = &candidates_;
   for (size_t slot = 0; slot < slots_.size(); ++slot) {
     Collider* trigger = slots_[slot].get();
-    if (!trigger || !trigger->inWorld || !trigger->desc.isTrigger || !trigger->DetectsCollisions()) continue;
+    TriggerFixed& fixed = triggerFixed_[slot];
+    if (!trigger || !trigger->inWorld || !trigger->desc.isTrigger || !trigger->DetectsCollisions()) {
+      fixed.valid = false;
+      continue;
+    }
     btVector3 min, max;
     trigger->object->getCollisionShape()->getAabb(trigger->object->getWorldTransform(), min, max);
-    candidates_.clear();
-    broadphase_->aabbTest(min, max, collector);
+    const btDbvtVolume box = btDbvtVolume::FromMM(min, max);
+    if (!fixed.valid || !(fixed.min == min) || !(fixed.max == max)) {
+      fixed.valid = true;
+      fixed.min = min;
+      fixed.max = max;
+      leaves.clear();
+      LeavesInTree(broadphase.m_sets[btDbvtBroadphase::FIXED_SET], box, leaves);
+      fixed.slots.clear();
+      AppendSlots(leaves, fixed.slots);
+    } else {
+      for (int changed : fixedChanged_) {
+        std::erase(fixed.slots, changed);
+        const FixedLeaf& seen = fixedSeen_[size_t(changed)];
+        if (seen.leaf && Intersect(seen.leaf->volume, box)) fixed.slots.push_back(changed);
+      }
+    }
+    candidates_ = fixed.slots;
+    leaves.clear();
+    LeavesInTree(broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET], box, leaves);
+    AppendSlots(leaves, candidates_);
     std::sort(candidates_.begin(), candidates_.end());
     for (int otherSlot : candidates_) {
       if (otherSlot == int(slot)) continue;

@@ -14,6 +14,7 @@
 class btBroadphaseInterface;
 class btCollisionDispatcher;
 class btCollisionObject;
+struct btDbvtNode;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
 class btOverlapFilterCallback;
@@ -143,6 +144,20 @@ class BulletPhysicsWorld final : public IPhysicsWorld {
   Vector3 gravity_{0.0f, -9.81f, 0.0f};
   TriggerContacts triggers_;
   std::vector<int> candidates_;  // scratch for trigger tests
+  // By slot: the collider's leaf in the broadphase's fixed tree as the last trigger update saw it.
+  struct FixedLeaf {
+    const btDbvtNode* leaf = nullptr;
+    btVector3 min{0, 0, 0}, max{0, 0, 0};
+  };
+  std::vector<FixedLeaf> fixedSeen_;
+  std::vector<int> fixedChanged_;  // slots whose fixed leaf came, went or changed this step
+  // By trigger slot: the fixed-tree colliders its box (as of the last update) overlaps.
+  struct TriggerFixed {
+    bool valid = false;
+    btVector3 min{0, 0, 0}, max{0, 0, 0};
+    std::vector<int> slots;
+  };
+  std::vector<TriggerFixed> triggerFixed_;
   // The last contact test of each trigger pair, kept while neither side moves or is rebuilt.
   struct TouchTest;
   std::unordered_map<uint64_t, TouchTest> touchTests_;

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+#include <set>
+#include <utility>
 
 #include "tests/physics/physics_scene.h"
 
@@ -192,6 +195,75 @@ TEST_F(TriggerTest, TriggerTouchingStaticGeometryIsReportedOnce) {
   world->SetPose(zone, At(Vector3(0, 1.1f, 0), Quaternion(1, 0, 0, 0), Vector3(2)));
   Run();
   EXPECT_EQ(Count(Kind::Exit, floor), 1);
+}
+
+// Colliders that rest for a few steps, move on, rest again, are switched off and on, while the
+// zones stay or move: the contacts the events describe are the ones the geometry says, every step
+// (a collider at rest settles in the broadphase's fixed tree, which the update searches only for
+// what changed).
+TEST(TriggerCrowd, ContactsFollowCollidersThatRestAndMove) {
+  std::unique_ptr<IPhysicsWorld> world = CreateBulletPhysicsWorld();
+  constexpr int ZONES = 4, MOVERS = 12;
+  std::vector<ColliderId> zones;
+  std::vector<float> zoneX;
+  for (int z = 0; z < ZONES; ++z) {
+    zoneX.push_back(8.0f * float(z));
+    zones.push_back(AddBox(*world, Vector3(zoneX.back(), 1, 0), Vector3(2), 9, Quaternion(1, 0, 0, 0), true));
+  }
+  struct Mover {
+    ColliderId id;
+    int spot = 0;  // stands at x = 4 spot: inside a zone or between two
+    int hold = 0;  // steps left where it stands
+    bool enabled = true;
+  };
+  std::mt19937 random(3);
+  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  auto place = [&](const Mover& m) {
+    const float x = 4.0f * float(m.spot) + 0.1f * float(m.id.index % 5);
+    world->SetPose(m.id, At(Vector3(x, 1, 0.2f * float(m.id.index % 3))));
+  };
+  std::vector<Mover> movers(MOVERS);
+  for (Mover& m : movers) {
+    m.id = AddSphere(*world, Vector3(-50, 1, 0), 0.25f);
+    m.spot = pick(2 * ZONES);
+    place(m);
+  }
+  std::set<std::pair<uint32_t, uint32_t>> touching;  // (zone, mover) indices as the events say
+  for (int step = 0; step < 400; ++step) {
+    if (step == 200) {  // a zone moves over a place between zones
+      zoneX[3] = 28.0f;
+      world->SetPose(zones[3], At(Vector3(zoneX[3], 1, 0), Quaternion(1, 0, 0, 0), Vector3(2)));
+    }
+    for (Mover& m : movers) {
+      if (m.hold-- > 0) continue;
+      m.hold = pick(9);  // 0-8 steps: long enough rests settle in the fixed tree
+      const int what = pick(10);
+      if (what == 0) {
+        m.enabled = !m.enabled;
+        world->SetEnabled(m.id, m.enabled);
+      } else {
+        m.spot = pick(2 * ZONES);
+        place(m);
+      }
+    }
+    world->Step(DT);
+    for (const TriggerEvent& e : world->TakeTriggerEvents()) {
+      const auto key = std::make_pair(e.trigger.index, e.other.index);
+      if (e.kind == TriggerEvent::Kind::Enter) {
+        EXPECT_TRUE(touching.insert(key).second) << "entered twice, step " << step;
+      } else {
+        EXPECT_EQ(touching.erase(key), 1u) << "left without entering, step " << step;
+      }
+    }
+    std::set<std::pair<uint32_t, uint32_t>> expected;
+    for (const Mover& m : movers) {
+      if (!m.enabled) continue;
+      const float x = 4.0f * float(m.spot);
+      for (int z = 0; z < ZONES; ++z)
+        if (std::abs(zoneX[size_t(z)] - x) < 1.0f) expected.insert({zones[size_t(z)].index, m.id.index});
+    }
+    ASSERT_EQ(touching, expected) << "step " << step;
+  }
 }
 
 }  // namespace
