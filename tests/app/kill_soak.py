@@ -8,6 +8,7 @@ integrity_check, and holds at least the coins of every match the run had reporte
 import argparse
 import concurrent.futures
 import json
+import math
 import os
 import random
 import signal
@@ -35,9 +36,11 @@ def one(game, seed, folder):
     base = subprocess.run([game, "--headless", "--quiet", "--no-ads", "--map", "1", "--frames", "60",
                            "--prefs", prefs], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
     if base.returncode != 0:
-        return seed, "the first run failed with %d" % base.returncode
+        return seed, "the first run failed with %d" % base.returncode, False
     _, start = coins_in(prefs)
-    delay = rng.uniform(0.05, 6.0)
+    # Log-uniform from 10 ms to 6 s: a one-match run ends within half a second, so moments in its
+    # start-up and its single match are drawn as often as moments of a long run.
+    delay = math.exp(rng.uniform(math.log(0.01), math.log(6.0)))
     proc = subprocess.Popen([game, "--headless", "--quiet", "--no-ads", "--map", str(rng.randint(1, 7)),
                              "--matches", str(rng.choice([1, 2, 20])), "--seed", str(seed), "--prefs", prefs],
                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
@@ -53,6 +56,7 @@ def one(game, seed, folder):
             chunk = None
         if chunk:
             buffer += chunk
+    running = proc.poll() is None
     proc.send_signal(signal.SIGKILL)
     proc.wait()
     try:
@@ -70,7 +74,7 @@ def one(game, seed, folder):
     try:
         ok, coins = coins_in(prefs)
     except sqlite3.Error as e:
-        return seed, "the save does not open after the kill: %s" % e
+        return seed, "the save does not open after the kill: %s" % e, running
     finally:
         for suffix in ("", "-wal", "-shm", ".lock"):
             try:
@@ -78,10 +82,10 @@ def one(game, seed, folder):
             except OSError:
                 pass
     if ok != "ok":
-        return seed, "integrity_check says %s" % ok
+        return seed, "integrity_check says %s" % ok, running
     if coins < start + paid:
-        return seed, "coins %d after the kill, below the %d at start plus the %d reported paid" % (coins, start, paid)
-    return seed, None
+        return seed, "coins %d after the kill, below the %d at start plus the %d reported paid" % (coins, start, paid), running
+    return seed, None, running
 
 
 def main():
@@ -92,13 +96,17 @@ def main():
     parser.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) // 2))
     a = parser.parse_args()
     failures = 0
+    live = 0
     with tempfile.TemporaryDirectory(prefix="hideout-kill-") as folder:
         with concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
-            for seed, fault in pool.map(lambda s: one(a.game, s, folder), range(a.first_seed, a.first_seed + a.kills)):
+            for seed, fault, running in pool.map(lambda s: one(a.game, s, folder),
+                                                 range(a.first_seed, a.first_seed + a.kills)):
+                live += running
                 if fault:
                     failures += 1
                     print("seed %d: %s" % (seed, fault), file=sys.stderr)
-    print("%d kills, %d faults" % (a.kills, failures))
+    # A run that ended before its moment is checked all the same (its save after a clean quit).
+    print("%d kills, %d while the game still ran, %d faults" % (a.kills, live, failures))
     return 1 if failures else 0
 
 
