@@ -993,7 +993,15 @@ std::vector<std::optional<RaycastHit>> BulletPhysicsWorld::RaycastFan(Vector3 or
   LeavesInBox(static_cast<const btDbvtBroadphase&>(*broadphase_), btDbvtVolume::FromMM(min - slack, max + slack),
               leaves);
   const QueryFilter filter{[&](const btCollisionObject& o) { return QueryAccepts(o, layerMask, hitTriggers); }};
-  for (const Ray& r : rays) {
+  for (size_t k = 0; k < rays.size(); ++k) {
+    const Ray& r = rays[k];
+    // A direction given twice (a fan's closing edge) has the same answer.
+    const auto same = std::find_if(rays.begin(), rays.begin() + long(k),
+                                   [&](const Ray& e) { return directions[e.index] == directions[r.index]; });
+    if (same != rays.begin() + long(k)) {
+      out[r.index] = out[same->index];
+      continue;
+    }
     RayCallback callback;
     callback.filter = &filter;
     const BroadphaseRay ray(from, from + r.unit * r.length);
