@@ -30,7 +30,8 @@ failed=0
 (cd "$build" && TMPDIR="$tmp" ctest --output-on-failure -j 8 --timeout 1200) || failed=1
 
 # Seeded matches, one process per map and team, a few at a time.
-maps="$("$build/app/hideout" --headless --quiet --map 999 2>&1 | sed -n 's/.*out of range (1 to \([0-9]*\)).*/\1/p')"
+# A map past the last is refused (exit 2) with the range in its message.
+maps="$({ "$build/app/hideout" --headless --quiet --map 999 2>&1 || true; } | sed -n 's/.*out of range (1 to \([0-9]*\)).*/\1/p')"
 [ -n "$maps" ] || { echo "could not read the number of maps" >&2; exit 1; }
 pids=()
 for map in $(seq 1 "$maps"); do
