@@ -44,6 +44,9 @@ struct Bitmap {
 };
 using ImagePtr = std::shared_ptr<Bitmap>;
 
+// Whether the bytes start with a PNG or JPEG signature (the only kinds of picture file read).
+bool IsPngOrJpeg(const unsigned char* bytes, size_t size);
+
 // False for a JPEG with a Huffman table of more than 256 codes: the image decoder (stb_image 2.27)
 // writes past its table on one, so such bytes are refused before they reach it. True otherwise.
 bool JpegHuffmanTablesFit(const unsigned char* bytes, size_t size);

@@ -64,7 +64,7 @@ IPhotoPicker& PhotoPicker();
 void SetPhotoPicker(std::unique_ptr<IPhotoPicker> picker);
 
 // Limits of a picked picture: larger files or pictures are refused before decoding.
-constexpr int PICKED_IMAGE_MAX_SIDE = 8192;
+constexpr int PICKED_IMAGE_MAX_SIDE = MAX_IMAGE_SIDE;
 constexpr long long PICKED_IMAGE_MAX_BYTES = 20LL * 1024 * 1024;
 
 // The picture at filePath (PNG or JPEG, told by its content), scaled down (keeping its shape) to

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
+#include <utility>
 
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
@@ -38,14 +39,13 @@ nlohmann::ordered_json AdsJson(int interstitials, int rewarded, int appOpen) {
   j["app_open"] = appOpen;
   return j;
 }
+// The videos a match line counts, by purpose, with their names in the line.
+constexpr std::pair<const char*, int VideoUses::*> VIDEO_KINDS[] = {
+    {"scan", &VideoUses::scan}, {"speed", &VideoUses::speed},   {"hide", &VideoUses::hide},
+    {"ammo", &VideoUses::ammo}, {"revive", &VideoUses::revive}, {"x2", &VideoUses::x2}};
 nlohmann::ordered_json VideosJson(const VideoUses& v) {
   nlohmann::ordered_json j;
-  j["scan"] = v.scan;
-  j["speed"] = v.speed;
-  j["hide"] = v.hide;
-  j["ammo"] = v.ammo;
-  j["revive"] = v.revive;
-  j["x2"] = v.x2;
+  for (const auto& [name, count] : VIDEO_KINDS) j[name] = v.*count;
   return j;
 }
 DataManagerVesmar* Store() { return DataManagerVesmar::Ins(); }
@@ -372,9 +372,7 @@ MatchSummary HeadlessMatchRunner::Summarise(const std::vector<MatchRecord>& reco
     s.interstitials += r.interstitials;
     s.rewardedVideos += r.rewardedVideos;
     s.appOpenAds += r.appOpenAds;
-    for (int VideoUses::*p : {&VideoUses::scan, &VideoUses::speed, &VideoUses::hide, &VideoUses::ammo,
-                              &VideoUses::revive, &VideoUses::x2})
-      s.videos.*p += r.videos.*p;
+    for (const auto& [name, count] : VIDEO_KINDS) s.videos.*count += r.videos.*count;
   }
   s.meanSeconds = s.matches ? total / s.matches : 0;
   return s;
@@ -416,12 +414,7 @@ std::optional<MatchRecord> HeadlessMatchRunner::RecordFromJson(const std::string
     r.rewardedVideos = ads.value("rewarded", 0);
     r.appOpenAds = ads.value("app_open", 0);
     const nlohmann::json v = j.value("videos", nlohmann::json::object());
-    r.videos.scan = v.value("scan", 0);
-    r.videos.speed = v.value("speed", 0);
-    r.videos.hide = v.value("hide", 0);
-    r.videos.ammo = v.value("ammo", 0);
-    r.videos.revive = v.value("revive", 0);
-    r.videos.x2 = v.value("x2", 0);
+    for (const auto& [name, count] : VIDEO_KINDS) r.videos.*count = v.value(name, 0);
     r.pauses = j.value("pauses", 0);
     return r;
   } catch (const nlohmann::json::exception&) {

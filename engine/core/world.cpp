@@ -374,28 +374,21 @@ class WorldImpl final : public World {
   // Closes the holes left by disabled components once they are a fair share of the list (the
   // frame loops skip holes, so waiting changes nothing but the cost); order is kept.
   void Compact() {
-    if (holes > 0 && holes * 8 >= live.size()) {
-      size_t kept = 0;
-      for (Component* c : live)
-        if (c) {
-          c->liveSlot = kept;
-          live[kept++] = c;
-        }
-      live.resize(kept);
-      holes = 0;
-    }
-    for (int p = 0; p < PHASES; ++p) {
-      std::vector<Component*>& list = phaseLive[p];
-      if (phaseHoles[p] == 0 || phaseHoles[p] * 8 < list.size()) continue;
-      size_t kept = 0;
-      for (Component* c : list)
-        if (c) {
-          c->phaseSlots[p] = kept;
-          list[kept++] = c;
-        }
-      list.resize(kept);
-      phaseHoles[p] = 0;
-    }
+    CloseHoles(live, holes, [](Component* c) -> size_t& { return c->liveSlot; });
+    for (int p = 0; p < PHASES; ++p)
+      CloseHoles(phaseLive[p], phaseHoles[p], [p](Component* c) -> size_t& { return c->phaseSlots[p]; });
+  }
+  // One list of Compact; `slotOf` names the index each component keeps of its place in it.
+  template <class SlotOf> static void CloseHoles(std::vector<Component*>& list, size_t& holeCount, SlotOf slotOf) {
+    if (holeCount == 0 || holeCount * 8 < list.size()) return;
+    size_t kept = 0;
+    for (Component* c : list)
+      if (c) {
+        slotOf(c) = kept;
+        list[kept++] = c;
+      }
+    list.resize(kept);
+    holeCount = 0;
   }
 
   void SetScene(GameObject* go, int scene) {

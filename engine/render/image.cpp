@@ -24,14 +24,13 @@ void ReportOnce(const std::string& key, const std::string& message) {
   if (reported.insert(key).second) Log::Error(message);
 }
 
-// The bytes start with a PNG or JPEG signature.
-bool IsPngOrJpeg(const std::vector<unsigned char>& head) {
-  static const unsigned char PNG[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  return (head.size() >= 8 && std::equal(PNG, PNG + 8, head.begin())) ||
-         (head.size() >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF);
-}
-
 }  // namespace
+
+bool IsPngOrJpeg(const unsigned char* bytes, size_t size) {
+  static const unsigned char PNG[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  return bytes && ((size >= 8 && std::equal(PNG, PNG + 8, bytes)) ||
+                   (size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF));
+}
 
 // Walks the markers the way the decoder reads them (fill bytes and stray bytes between markers
 // skipped, scan data passed over to its next marker) and sums the code counts of every Huffman
@@ -89,7 +88,7 @@ ImagePtr LoadImageFile(const std::string& path) {
     for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
     std::fclose(f);
   }
-  if (!IsPngOrJpeg(bytes)) {
+  if (!IsPngOrJpeg(bytes.data(), bytes.size())) {
     ReportOnce(file, "[Image] cannot read " + file + ": not a PNG or JPEG file");
     return nullptr;
   }

@@ -128,15 +128,18 @@ NavBuildResult NavMeshSurface::Bake() {
   auto file = CacheFolder() / ("navmesh-" + std::to_string(hash) + ".bin");
   auto started = std::chrono::steady_clock::now();
   NavBuildResult result;
-  if (const std::vector<uint8_t>* kept = BakedMeshes::Get().Find(hash);
-      kept && nav.Deserialize(*kept) && nav.InputHash() == hash) {
+  bool kept = false;  // taken from this process's own bakes
+  if (const std::vector<uint8_t>* bytes = BakedMeshes::Get().Find(hash);
+      bytes && nav.Deserialize(*bytes) && nav.InputHash() == hash) {
+    kept = true;
     loadedFromCache = true;
     result.success = true;
     result.polygonCount = nav.PolygonCount();
   }
+  std::vector<uint8_t> bytes;  // the mesh as stored, once it is read or baked
   if (!result.success && std::filesystem::is_regular_file(file, ec)) {
     std::ifstream in(file, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (nav.Deserialize(bytes) && nav.InputHash() == hash) {
       loadedFromCache = true;
       result.success = true;
@@ -151,16 +154,16 @@ NavBuildResult NavMeshSurface::Bake() {
       std::filesystem::create_directories(CacheFolder(), ec);
       auto partial = file;
       partial += ".part" + std::to_string(::getpid());
+      bytes = nav.Serialize();
       {
         std::ofstream out(partial, std::ios::binary);
-        auto bytes = nav.Serialize();
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
       }
       std::filesystem::rename(partial, file, ec);
       if (ec) std::filesystem::remove(partial, ec);
     }
   }
-  if (result.success) BakedMeshes::Get().Keep(hash, nav.Serialize());
+  if (result.success && !kept) BakedMeshes::Get().Keep(hash, std::move(bytes));
   bakeMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   baked = result.success;
   if (!result.success) Log::Error("[NavMesh] bake failed for " + gameObject->name + ": " + result.error);

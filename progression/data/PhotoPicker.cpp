@@ -25,11 +25,6 @@ bool HasPictureName(const std::filesystem::path& p) {
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
   return ext == ".png" || ext == ".jpg" || ext == ".jpeg";
 }
-bool IsPng(const unsigned char* b, size_t n) {
-  static const unsigned char magic[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  return n >= 8 && std::equal(magic, magic + 8, b);
-}
-bool IsJpeg(const unsigned char* b, size_t n) { return n >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF; }
 }  // namespace
 
 void FilePathPhotoPicker::PickImage(const std::string& /*mediaType*/, const std::string& /*title*/,
@@ -122,7 +117,7 @@ ImagePtr LoadPickedImage(const std::string& filePath, int maxSide, std::string* 
 ImagePtr DecodePickedImage(const unsigned char* bytes, size_t size, int maxSide, std::string* error) {
   if (!bytes || size == 0) return Fail(error, "the file is empty"), nullptr;
   if (size > static_cast<size_t>(PICKED_IMAGE_MAX_BYTES)) return Fail(error, "the file is over 20 MB"), nullptr;
-  if (!IsPng(bytes, size) && !IsJpeg(bytes, size)) return Fail(error, "it is not a PNG or JPEG picture"), nullptr;
+  if (!IsPngOrJpeg(bytes, size)) return Fail(error, "it is not a PNG or JPEG picture"), nullptr;
   if (!JpegHuffmanTablesFit(bytes, size)) return Fail(error, "the picture is damaged"), nullptr;
   const int length = static_cast<int>(size);
   // The header alone tells the size, so a huge picture is refused before it is decoded.
