@@ -97,6 +97,37 @@ struct TouchCallback : btCollisionWorld::ContactResultCallback {
   }
 };
 
+// The broadphase, telling which colliders' leaves may have left its fixed tree: a fixed leaf keeps
+// its node and box until its proxy is moved (it then goes to the dynamic tree) or destroyed, and
+// only proxies in the dynamic tree enter the fixed tree.
+class WatchedBroadphase final : public btDbvtBroadphase {
+ public:
+  // Slots of the colliders whose proxies were made, destroyed or moved out of the fixed tree since
+  // the trigger update last read (and cleared) the list.
+  std::vector<int> touched;
+
+  btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
+                                 int group, int mask, btDispatcher* dispatcher) override {
+    Note(userPtr);
+    return btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, group, mask, dispatcher);
+  }
+  void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+    Note(proxy->m_clientObject);
+    btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+  }
+  void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+               btDispatcher* dispatcher) override {
+    if (static_cast<btDbvtProxy*>(proxy)->stage == STAGECOUNT) Note(proxy->m_clientObject);
+    btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+  }
+
+ private:
+  void Note(const void* client) {
+    const int slot = static_cast<const btCollisionObject*>(client)->getUserIndex();
+    if (slot >= 0) touched.push_back(slot);
+  }
+};
+
 }  // namespace
 
 // Which pairs the simulation resolves: solid, colliding layers, at least one dynamic body.
@@ -120,7 +151,7 @@ BulletPhysicsWorld::BulletPhysicsWorld()
       }) {
   configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
-  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  broadphase_ = std::make_unique<WatchedBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                      solver_.get(), configuration_.get());
@@ -272,6 +303,7 @@ void BulletPhysicsWorld::AddToWorld(Collider& c) {
   c.countedDynamic = c.IsDynamic();
   if (c.countedDynamic) dynamicInWorld_.push_back(int(c.id.index - 1));
   if (!c.IsDynamic()) WakeBodiesAround(*c.object);
+  ListTrigger(c);
 }
 
 void BulletPhysicsWorld::RemoveFromWorld(Collider& c) {
@@ -281,6 +313,19 @@ void BulletPhysicsWorld::RemoveFromWorld(Collider& c) {
   c.inWorld = false;
   if (c.countedDynamic) std::erase(dynamicInWorld_, int(c.id.index - 1));
   c.countedDynamic = false;
+  ListTrigger(c);
+}
+
+void BulletPhysicsWorld::ListTrigger(const Collider& c) {
+  const int slot = int(c.id.index - 1);
+  const auto at = std::lower_bound(triggerSlots_.begin(), triggerSlots_.end(), slot);
+  const bool listed = at != triggerSlots_.end() && *at == slot;
+  const bool trigger = c.inWorld && c.desc.isTrigger;
+  if (trigger && !listed) triggerSlots_.insert(at, slot);
+  if (!trigger && listed) {
+    triggerSlots_.erase(at);
+    if (size_t(slot) < triggerFixed_.size()) triggerFixed_[size_t(slot)].valid = false;
+  }
 }
 
 void BulletPhysicsWorld::Reinsert(Collider& c) {
@@ -1134,16 +1179,32 @@ bool BulletPhysicsWorld::TouchingCached(const Collider& trigger, const Collider&
 
 void BulletPhysicsWorld::UpdateTriggers() {
   ++triggerSteps_;
-  const auto& broadphase = static_cast<const btDbvtBroadphase&>(*broadphase_);
+  auto& broadphase = static_cast<WatchedBroadphase&>(*broadphase_);
   // A leaf of the broadphase's fixed tree keeps its box while it stays there (a collider that moves
   // goes to the dynamic tree, one that rests comes back with a new leaf), so what a trigger's box
   // overlaps in the fixed tree is kept and brought up to date from the leaves that came or went
   // since the last step; only the dynamic tree is searched every step. The candidates are the
-  // same as a box query of both trees.
+  // same as a box query of both trees. A leaf can only have come or gone for a collider whose
+  // proxy was made, destroyed or moved out of the fixed tree since, or that was in the dynamic
+  // tree at the last step or is now: only those slots are looked at.
   fixedSeen_.resize(slots_.size());
   triggerFixed_.resize(slots_.size());
   fixedChanged_.clear();
-  for (size_t slot = 0; slot < slots_.size(); ++slot) {
+  std::vector<int>& look = broadphase.touched;
+  look.insert(look.end(), inDynamicTree_.begin(), inDynamicTree_.end());
+  inDynamicTree_.clear();
+  for (int stage = 0; stage < btDbvtBroadphase::STAGECOUNT; ++stage) {
+    for (const btDbvtProxy* proxy = broadphase.m_stageRoots[stage]; proxy; proxy = proxy->links[1]) {
+      const int slot = static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex();
+      if (slot >= 0) inDynamicTree_.push_back(slot);
+    }
+  }
+  look.insert(look.end(), inDynamicTree_.begin(), inDynamicTree_.end());
+  std::sort(look.begin(), look.end());
+  look.erase(std::unique(look.begin(), look.end()), look.end());
+  for (int lookedAt : look) {
+    const size_t slot = size_t(lookedAt);
+    if (slot >= slots_.size()) continue;
     const Collider* c = slots_[slot].get();
     const btDbvtNode* leaf = nullptr;
     if (c && c->inWorld && c->object) {
@@ -1159,10 +1220,12 @@ void BulletPhysicsWorld::UpdateTriggers() {
       seen.max = leaf->volume.Maxs();
     }
   }
+  look.clear();
 
   thread_local std::vector<const btDbvtNode*> leaves;
   std::vector<TriggerContacts::Pair> touching;
-  for (size_t slot = 0; slot < slots_.size(); ++slot) {
+  for (const int triggerSlot : triggerSlots_) {
+    const size_t slot = size_t(triggerSlot);
     Collider* trigger = slots_[slot].get();
     TriggerFixed& fixed = triggerFixed_[slot];
     if (!trigger || !trigger->inWorld || !trigger->desc.isTrigger || !trigger->DetectsCollisions()) {

@@ -115,6 +115,7 @@ class BulletPhysicsWorld final : public IPhysicsWorld {
   void Rebuild(Collider& c);
   void AddToWorld(Collider& c);
   void RemoveFromWorld(Collider& c);
+  void ListTrigger(const Collider& c);
   void Reinsert(Collider& c);
   void PlaceObject(Collider& c);
   void WakeBodiesAround(const btCollisionObject& object);
@@ -164,6 +165,8 @@ class BulletPhysicsWorld final : public IPhysicsWorld {
   uint64_t shapeGenerations_ = 0;
   uint64_t triggerSteps_ = 0;
   std::vector<int> dynamicInWorld_;  // slots of the simulated bodies in the world
+  std::vector<int> triggerSlots_;    // slots of the triggers in the world, ascending
+  std::vector<int> inDynamicTree_;   // slots in the broadphase's dynamic tree at the last trigger update
 };
 
 }  // namespace engine
