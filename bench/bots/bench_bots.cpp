@@ -16,6 +16,7 @@
 #include "match/controller/GamePlayControllerVesmar.h"
 #include "match/map/MapVesmar.h"
 #include "match/roster/GameCharactersControllerVesmar.h"
+#include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/minimap.h"
 #include "platform/navigation_components.h"
@@ -30,7 +31,12 @@
 
 namespace {
 constexpr float DT = 1.0f / 60.0f;
-Autopilot g_autopilot;
+// Plays on without the pause screen: the figures are of frames of play.
+Autopilot g_autopilot([] {
+  AutopilotSettings settings;
+  settings.pauseAtSeconds = 0;
+  return settings;
+}());
 std::map<int, double> g_msPerFrame;  // bots on the largest map -> ms
 std::vector<std::pair<std::string, double>> g_standardMs;  // map -> ms of a standard match frame
 double g_realTimeMultiple = 0;
@@ -38,9 +44,12 @@ double g_realTimeMultiple = 0;
 GamePlayControllerVesmar* Controller() { return GamePlayControllerVesmar::Ins(); }
 DataManagerVesmar* Store() { return DataManagerVesmar::Ins(); }
 
+// As the game's frame: the world, then the sound clocks (one-shot sounds end and their items
+// go back to the queue).
 void Frame() {
   g_autopilot.Tick(DT);
   GetWorld().Step(DT);
+  Audio().Update(DT);
 }
 
 bool FramesUntil(const std::function<bool()>& done, int maxFrames) {
@@ -60,7 +69,11 @@ bool Boot() {
   SetPreferences(CreateMemoryPreferences());
   ResetWorld();
   if (!SceneManager::LoadScene(0)) return false;
-  return FramesUntil([] { return Store() && Store()->IsDataLoaded && Controller(); }, 60 * 120);
+  if (!FramesUntil([] { return Store() && Store()->IsDataLoaded && Controller(); }, 60 * 120)) return false;
+  // A save past its first match: the first one is the tutorial (its own roster, and a page that
+  // freezes the game until a touch).
+  Store()->SetIsTutorial(false);
+  return true;
 }
 
 std::vector<MapDataVesmar*> NormalMaps() {
@@ -77,6 +90,7 @@ bool StartMatch(MapDataVesmar* map) {
   if (c->IsPlaying()) c->QuitGame(false);
   FramesUntil([] { return false; }, 30);
   g_autopilot.Reset();
+  Time::SetTimeScale(1);  // a result screen left the game stopped
   c->LoadLevel(map, false, false);
   if (!FramesUntil([c] { return c->IsPlaying(); }, 60 * 10)) {
     c->StartPlay();  // no role reveal screen to start it
@@ -144,9 +158,11 @@ void StandardMatchFrame(benchmark::State& state) {
   state.SetLabel(map->ID);
   FramesUntil([] { return false; }, 120);
   auto start = std::chrono::steady_clock::now();
-  int frames = 0;
+  int frames = 0, restarts = 0;
   for (auto _ : state) {
-    if (!Controller()->IsPlaying()) {
+    // A match that ended (its result screen stops the game) is played again.
+    if (!Controller()->IsPlaying() || Time::TimeScale() == 0) {
+      ++restarts;
       state.PauseTiming();
       const auto restart = std::chrono::steady_clock::now();
       StartMatch(map);
@@ -158,6 +174,7 @@ void StandardMatchFrame(benchmark::State& state) {
   }
   double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   g_standardMs.emplace_back(map->ID, ms / std::max(1, frames));
+  state.counters["restarts"] = restarts;
 }
 
 void CrowdFrame(benchmark::State& state) {
@@ -178,8 +195,10 @@ void CrowdFrame(benchmark::State& state) {
   std::vector<double> blocks;
   auto start = std::chrono::steady_clock::now();
   int frames = 0;
+  int stopped = 0;
   for (auto _ : state) {
     Frame();
+    stopped += Time::TimeScale() == 0;
     if (++frames % BLOCK == 0) {
       const auto now = std::chrono::steady_clock::now();
       blocks.push_back(std::chrono::duration<double, std::milli>(now - start).count() / BLOCK);
@@ -188,6 +207,7 @@ void CrowdFrame(benchmark::State& state) {
   }
   std::sort(blocks.begin(), blocks.end());
   g_msPerFrame[bots] = blocks.empty() ? 0 : blocks[blocks.size() / 2];
+  state.counters["stopped_frames"] = stopped;  // frames with the game stopped (must be 0)
   state.counters["bots_at_end"] = static_cast<double>(Controller()->CharactersController()->ActivingSeekers().size() +
                                                       Controller()->CharactersController()->ActivingHiders().size() - 1);
 }
@@ -207,7 +227,7 @@ void HeadlessSpeed(benchmark::State& state) {
     }
     auto start = std::chrono::steady_clock::now();
     double t0 = Time::GameTime();
-    FramesUntil([] { return !Controller()->IsPlaying(); }, 60 * 120);
+    FramesUntil([] { return !Controller()->IsPlaying() || Time::TimeScale() == 0; }, 60 * 120);
     game += Time::GameTime() - t0;
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
