@@ -45,9 +45,12 @@ class Collider : public Component {
   PhysicsPose lastPose;
   uint64_t pushedPoseVersion = 0;  // the transform's pose version when lastPose was compared
   int lastLayer = -1;
-  // AttachedRigidbody as found at a structure version (looked up again once that moves).
+  // AttachedRigidbody as found at a structure version and at its tree root's hierarchy version:
+  // looked up again only when the root or that root's version moved (nothing else can change it).
   mutable Rigidbody* attachedBody = nullptr;
   mutable uint64_t attachedVersion = 0;
+  mutable const Transform* attachedRoot = nullptr;
+  mutable uint64_t attachedRootVersion = 0;
   mutable bool attachedKnown = false;
 };
 

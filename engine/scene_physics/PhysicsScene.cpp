@@ -52,10 +52,10 @@ class PhysicsScene {
       world->SetLayer(c->id, c->gameObject->layer);
       c->lastLayer = c->gameObject->layer;
     }
-    Rigidbody* rb = c->AttachedRigidbody();
-    if (rb && !rb->isKinematic && rb->IsActiveAndEnabled()) return;  // the simulation moves it
     // An unmoved transform still has the pose last compared (or written back).
     if (c->transform->PoseVersion() == c->pushedPoseVersion) return;
+    Rigidbody* rb = c->AttachedRigidbody();
+    if (rb && !rb->isKinematic && rb->IsActiveAndEnabled()) return;  // the simulation moves it
     PhysicsPose pose = PoseOf(*c->transform);
     c->pushedPoseVersion = c->transform->PoseVersion();
     if (Same(pose, c->lastPose)) return;
@@ -151,11 +151,18 @@ void Collider::SetTrigger(bool value) {
 
 Rigidbody* Collider::AttachedRigidbody() const {
   const uint64_t version = Transform::StructureVersion();
-  if (!attachedKnown || attachedVersion != version) {
+  if (attachedKnown && attachedVersion == version) return attachedBody;
+  // A body joining or leaving this object's ancestors, or a re-parenting along the way, touches
+  // the hierarchy version of the tree's root (a new root when the object moved to another tree).
+  const Transform* root = transform;
+  while (root->Parent()) root = root->Parent();
+  if (!attachedKnown || root != attachedRoot || root->HierarchyVersion() != attachedRootVersion) {
     attachedBody = GetComponentInParent<Rigidbody>();
-    attachedVersion = version;
+    attachedRoot = root;
+    attachedRootVersion = root->HierarchyVersion();
     attachedKnown = true;
   }
+  attachedVersion = version;
   return attachedBody;
 }
 

@@ -33,6 +33,34 @@ TEST_F(SceneBodies, AttachedBodyFollowsReparentingAddedAndDestroyedBodies) {
   EXPECT_EQ(box->AttachedRigidbody(), own);
 }
 
+// The answer is kept while only other trees change, and found again when an ancestor above the
+// collider's own object gains a body or is moved under another tree.
+TEST_F(SceneBodies, AttachedBodyFollowsChangesAboveItsObjectNotElsewhere) {
+  GameObject* top = GetWorld().CreateObject("Top");
+  GameObject* middle = GetWorld().CreateObject("Middle");
+  middle->transform->SetParent(top->transform);
+  GameObject* part = GetWorld().CreateObject("Part");
+  part->transform->SetParent(middle->transform);
+  auto* box = part->AddComponent<BoxCollider>();
+  EXPECT_EQ(box->AttachedRigidbody(), nullptr);
+
+  GameObject* elsewhere = GetWorld().CreateObject("Elsewhere");
+  Rigidbody* elsewhereBody = elsewhere->AddComponent<Rigidbody>();
+  GetWorld().CreateObject("Child")->transform->SetParent(elsewhere->transform);
+  EXPECT_EQ(box->AttachedRigidbody(), nullptr);
+
+  Rigidbody* topBody = top->AddComponent<Rigidbody>();
+  EXPECT_EQ(box->AttachedRigidbody(), topBody) << "a body two levels up";
+  middle->transform->SetParent(elsewhere->transform);
+  EXPECT_EQ(box->AttachedRigidbody(), elsewhereBody) << "the middle object moved to another tree";
+  Rigidbody* middleBody = middle->AddComponent<Rigidbody>();
+  EXPECT_EQ(box->AttachedRigidbody(), middleBody);
+  elsewhere->transform->SetParent(top->transform);
+  EXPECT_EQ(box->AttachedRigidbody(), middleBody) << "a new root above: the nearest body still wins";
+  Frames(1);
+  EXPECT_EQ(box->AttachedRigidbody(), middleBody);
+}
+
 TEST_F(SceneBodies, ABodyAddedAfterTheColliderIsSimulatedAndMovesItsObject) {
   GameObject* floor = GetWorld().CreateObject("Floor");
   floor->AddComponent<BoxCollider>()->size = Vector3(20, 1, 20);
