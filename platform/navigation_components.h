@@ -7,23 +7,31 @@
 #include "platform/navigation.h"
 #include "platform/scene.h"
 
-// Bakes the navigation mesh of its scene on its first frame (or at once with Bake()): every
-// non-trigger BoxCollider of a static object in the scene. Bakes that take longer than a quarter
-// second are cached on disk, keyed by the geometry, and every bake is kept in memory for the
-// process's later loads of the same geometry (loadedFromCache tells either).
+// Bakes the navigation mesh of its scene: every non-trigger BoxCollider of a static object in the
+// scene. On its first frame the bake starts on a worker thread (the geometry is read first, on the
+// main thread); the mesh is put in place the first time anything asks the navigation for it (an
+// agent, a query), waiting for the worker then if it has not finished, or earlier on a frame with
+// no agents once the worker is done. Bake() does it all at once. Every bake is cached on disk,
+// keyed by the geometry, and kept in memory for the process's later loads of the same geometry
+// (loadedFromCache tells either).
 class NavMeshSurface : public Component {
  public:
   void Start() override;
   void OnDestroy() override;
+  // Bakes (or takes the cached mesh) and puts the mesh in place before returning.
   NavBuildResult Bake();
+  // Starts the bake; the mesh is put in place later (see above). A cached mesh is put in place at once.
+  void BeginBake();
   bool IsBaked() const { return baked; }
   bool loadedFromCache = false;
-  double bakeMilliseconds = 0;
+  double bakeMilliseconds = 0;  // from the start of the bake to the mesh in place
   // The boxes of a scene's static geometry.
   static std::vector<NavBox> CollectStaticBoxes(int sceneIndex);
 
  private:
+  friend class NavigationScene;
   bool baked = false;
+  NavBuildResult result;
 };
 
 class NavMeshAgent : public Component {

@@ -2,6 +2,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <memory>
+#include <string>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -13,80 +17,6 @@
 #include "platform/navigation_components.h"
 #include "platform/physics_components.h"
 #include "platform/time.h"
-
-// One navigation service per scene world; agents move after Update and their objects follow.
-class NavigationScene {
- public:
-  // The scene of the current world, made on first use; the world's reset drops it.
-  static NavigationScene& Get() {
-    static const bool hooked = [] {
-      AddGlobalFrameHook(::World::Phase::AfterUpdate, [] {
-        if (Current()) Current()->Update();
-      });
-      AddWorldResetHook([] {
-        delete Current();
-        Current() = nullptr;
-      });
-      return true;
-    }();
-    (void)hooked;
-    if (!Current()) Current() = new NavigationScene();
-    return *Current();
-  }
-  static NavigationScene*& Current() {
-    static NavigationScene* current = nullptr;
-    return current;
-  }
-
-  INavigation& Service() { return *nav; }
-  std::vector<NavMeshAgent*> agents;
-
-  void Update() {
-    float dt = Time::DeltaTime();
-    for (NavMeshAgent* a : agents) {
-      if (a->id == INVALID_NAV_AGENT) continue;
-      Vector3 p = a->transform->Position();
-      if (glm::distance(p, a->lastWritten) > 1e-3f) nav->Warp(a->id, p);  // moved by game code
-    }
-    nav->Update(dt);
-    for (NavMeshAgent* a : agents) {
-      if (a->id == INVALID_NAV_AGENT || !nav->IsOnNavMesh(a->id)) continue;
-      Vector3 p = nav->GetPosition(a->id);
-      a->transform->SetPosition(p);
-      a->lastWritten = p;
-      if (a->updateRotation && glm::length(nav->GetVelocity(a->id)) > 0.05f)
-        a->transform->SetRotation(nav->GetFacing(a->id));
-    }
-  }
-
- private:
-  std::unique_ptr<INavigation> nav = CreateDetourNavigation();
-};
-
-// --- surface ---
-std::vector<NavBox> NavMeshSurface::CollectStaticBoxes(int sceneIndex) {
-  std::vector<NavBox> boxes;
-  std::vector<GameObject*> stack = GetWorld().RootObjects(sceneIndex);
-  while (!stack.empty()) {
-    GameObject* go = stack.back();
-    stack.pop_back();
-    if (!go->ActiveInHierarchy()) continue;
-    for (Transform* c : go->transform->Children()) stack.push_back(c->gameObject);
-    if (!go->isStatic) continue;
-    std::vector<BoxCollider*> colliders;
-    go->GetComponents(colliders);
-    for (BoxCollider* b : colliders) {
-      if (b->isTrigger || !b->IsEnabled()) continue;
-      Vector3 scale = go->transform->LossyScale();
-      NavBox box;
-      box.center = go->transform->TransformPoint(b->center);
-      box.rotation = go->transform->Rotation();
-      box.halfExtents = glm::abs(b->size * scale) * 0.5f;
-      boxes.push_back(box);
-    }
-  }
-  return boxes;
-}
 
 namespace {
 std::filesystem::path CacheFolder() {
@@ -118,62 +48,248 @@ class BakedMeshes {
  private:
   std::vector<std::pair<uint64_t, std::vector<uint8_t>>> meshes_;  // oldest first
 };
+
+// A bake done on a worker thread: the result, and the mesh as stored (empty on failure).
+struct BakeOutcome {
+  NavBuildResult result;
+  std::vector<uint8_t> bytes;
+};
+
+// Runs on a worker with a navigation of its own: bakes, and keeps the mesh in the cache folder for
+// the next run, however quick the bake (even a short one is a long frame). Written under another
+// name and renamed, so a game reading it meanwhile sees all or nothing.
+BakeOutcome BakeAndStore(const NavBuildInput& input, const std::filesystem::path& file, const std::string& partSuffix) {
+  BakeOutcome out;
+  std::unique_ptr<INavigation> nav = CreateDetourNavigation();
+  out.result = nav->Build(input);
+  if (!out.result.success) return out;
+  out.bytes = nav->Serialize();
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  auto partial = file;
+  partial += partSuffix;
+  {
+    std::ofstream out_file(partial, std::ios::binary);
+    out_file.write(reinterpret_cast<const char*>(out.bytes.data()), static_cast<std::streamsize>(out.bytes.size()));
+  }
+  std::filesystem::rename(partial, file, ec);
+  if (ec) std::filesystem::remove(partial, ec);
+  return out;
+}
 }  // namespace
 
-NavBuildResult NavMeshSurface::Bake() {
-  NavBuildInput input = NavInputFromBoxes(CollectStaticBoxes(gameObject->SceneIndex()));
-  INavigation& nav = NavigationScene::Get().Service();
-  uint64_t hash = HashInput(input);
-  std::error_code ec;
-  auto file = CacheFolder() / ("navmesh-" + std::to_string(hash) + ".bin");
+
+// One navigation service per scene world; agents move after Update and their objects follow.
+class NavigationScene {
+ public:
+  // The scene of the current world, made on first use; the world's reset drops it.
+  static NavigationScene& Get() {
+    static const bool hooked = [] {
+      AddGlobalFrameHook(::World::Phase::AfterUpdate, [] {
+        if (Current()) Current()->Update();
+      });
+      AddWorldResetHook([] {
+        delete Current();
+        Current() = nullptr;
+      });
+      return true;
+    }();
+    (void)hooked;
+    if (!Current()) Current() = new NavigationScene();
+    return *Current();
+  }
+  static NavigationScene*& Current() {
+    static NavigationScene* current = nullptr;
+    return current;
+  }
+
+  // The service, with the mesh of a bake still on its worker put in place first.
+  INavigation& Service() {
+    FinishBake();
+    return *nav;
+  }
+  // The service as it is, for the surface that replaces the mesh.
+  INavigation& Unfinished() { return *nav; }
+  std::vector<NavMeshAgent*> agents;
+
+  // Whether the geometry of `hash` is on a worker already: the surface takes that bake over.
+  bool Adopt(NavMeshSurface& surface, uint64_t hash) {
+    if (!pending || pending->hash != hash) return false;
+    pending->surface = &surface;
+    pending->name = surface.gameObject->name;
+    return true;
+  }
+  // A later bake replaces the one on the worker (its mesh is never put in place, but kept in
+  // memory for a later load of its geometry once it is done).
+  void Supersede() {
+    if (!pending) return;
+    superseded.emplace_back(pending->hash, std::move(pending->outcome));
+    pending.reset();
+  }
+  void StartBake(NavMeshSurface& surface, uint64_t hash, NavBuildInput input, std::filesystem::path file,
+                 std::chrono::steady_clock::time_point started) {
+    Supersede();
+    static int bakes = 0;
+    std::string suffix = ".part" + std::to_string(::getpid()) + "-" + std::to_string(++bakes);
+    pending.emplace();
+    pending->hash = hash;
+    pending->surface = &surface;
+    pending->name = surface.gameObject->name;
+    pending->started = started;
+    pending->outcome = std::async(std::launch::async, [input = std::move(input), file = std::move(file),
+                                                       suffix = std::move(suffix)] { return BakeAndStore(input, file, suffix); });
+  }
+  // Puts the mesh of the bake on the worker in place, waiting for the worker if need be.
+  void FinishBake() {
+    if (!pending) return;
+    PendingBake bake = std::move(*pending);
+    pending.reset();
+    BakeOutcome outcome = bake.outcome.get();
+    NavBuildResult result = outcome.result;
+    if (result.success) {
+      if (nav->Deserialize(outcome.bytes) && nav->InputHash() == bake.hash) {
+        result.polygonCount = nav->PolygonCount();
+        BakedMeshes::Get().Keep(bake.hash, std::move(outcome.bytes));
+      } else {
+        result.success = false;
+        result.error = "the baked mesh could not be put in place";
+      }
+    }
+    if (NavMeshSurface* surface = bake.surface) {
+      surface->result = result;
+      surface->baked = result.success;
+      surface->bakeMilliseconds =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - bake.started).count();
+    }
+    if (!result.success) Log::Error("[NavMesh] bake failed for " + bake.name + ": " + result.error);
+  }
+  void Forget(NavMeshSurface& surface) {
+    if (pending && pending->surface == &surface) pending->surface = nullptr;
+  }
+
+  void Update() {
+    KeepSupersededBakes();
+    // A mesh put in place before anything asks for it changes nothing while no agent walks: the
+    // worker's mesh goes in on the first such frame it is done, else when it is first asked for.
+    if (pending) {
+      if (!agents.empty() || pending->outcome.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        FinishBake();
+      else
+        return;
+    }
+    float dt = Time::DeltaTime();
+    for (NavMeshAgent* a : agents) {
+      if (a->id == INVALID_NAV_AGENT) continue;
+      Vector3 p = a->transform->Position();
+      if (glm::distance(p, a->lastWritten) > 1e-3f) nav->Warp(a->id, p);  // moved by game code
+    }
+    nav->Update(dt);
+    for (NavMeshAgent* a : agents) {
+      if (a->id == INVALID_NAV_AGENT || !nav->IsOnNavMesh(a->id)) continue;
+      Vector3 p = nav->GetPosition(a->id);
+      a->transform->SetPosition(p);
+      a->lastWritten = p;
+      if (a->updateRotation && glm::length(nav->GetVelocity(a->id)) > 0.05f)
+        a->transform->SetRotation(nav->GetFacing(a->id));
+    }
+  }
+
+ private:
+  struct PendingBake {
+    uint64_t hash = 0;
+    NavMeshSurface* surface = nullptr;  // null once it is destroyed
+    std::string name;
+    std::chrono::steady_clock::time_point started;
+    std::future<BakeOutcome> outcome;
+  };
+  void KeepSupersededBakes() {
+    for (auto it = superseded.begin(); it != superseded.end();) {
+      if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        ++it;
+        continue;
+      }
+      BakeOutcome outcome = it->second.get();
+      if (outcome.result.success) BakedMeshes::Get().Keep(it->first, std::move(outcome.bytes));
+      it = superseded.erase(it);
+    }
+  }
+
+  std::unique_ptr<INavigation> nav = CreateDetourNavigation();
+  // Declared after `nav`: a bake still running when the scene goes is waited for first.
+  std::optional<PendingBake> pending;
+  std::vector<std::pair<uint64_t, std::future<BakeOutcome>>> superseded;
+};
+
+// --- surface ---
+std::vector<NavBox> NavMeshSurface::CollectStaticBoxes(int sceneIndex) {
+  std::vector<NavBox> boxes;
+  std::vector<GameObject*> stack = GetWorld().RootObjects(sceneIndex);
+  while (!stack.empty()) {
+    GameObject* go = stack.back();
+    stack.pop_back();
+    if (!go->ActiveInHierarchy()) continue;
+    for (Transform* c : go->transform->Children()) stack.push_back(c->gameObject);
+    if (!go->isStatic) continue;
+    std::vector<BoxCollider*> colliders;
+    go->GetComponents(colliders);
+    for (BoxCollider* b : colliders) {
+      if (b->isTrigger || !b->IsEnabled()) continue;
+      Vector3 scale = go->transform->LossyScale();
+      NavBox box;
+      box.center = go->transform->TransformPoint(b->center);
+      box.rotation = go->transform->Rotation();
+      box.halfExtents = glm::abs(b->size * scale) * 0.5f;
+      boxes.push_back(box);
+    }
+  }
+  return boxes;
+}
+
+void NavMeshSurface::BeginBake() {
   auto started = std::chrono::steady_clock::now();
-  NavBuildResult result;
-  bool kept = false;  // taken from this process's own bakes
+  NavBuildInput input = NavInputFromBoxes(CollectStaticBoxes(gameObject->SceneIndex()));
+  NavigationScene& scene = NavigationScene::Get();
+  const uint64_t hash = HashInput(input);
+  baked = false;
+  loadedFromCache = false;
+  result = {};
+  if (scene.Adopt(*this, hash)) return;
+  scene.Supersede();
+  INavigation& nav = scene.Unfinished();
+  auto file = CacheFolder() / ("navmesh-" + std::to_string(hash) + ".bin");
   if (const std::vector<uint8_t>* bytes = BakedMeshes::Get().Find(hash);
       bytes && nav.Deserialize(*bytes) && nav.InputHash() == hash) {
-    kept = true;
     loadedFromCache = true;
+  } else if (std::error_code ec; std::filesystem::is_regular_file(file, ec)) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (nav.Deserialize(stored) && nav.InputHash() == hash) {
+      loadedFromCache = true;
+      BakedMeshes::Get().Keep(hash, std::move(stored));
+    }
+  }
+  if (loadedFromCache) {
     result.success = true;
     result.polygonCount = nav.PolygonCount();
+    baked = true;
+    bakeMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    return;
   }
-  std::vector<uint8_t> bytes;  // the mesh as stored, once it is read or baked
-  if (!result.success && std::filesystem::is_regular_file(file, ec)) {
-    std::ifstream in(file, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (nav.Deserialize(bytes) && nav.InputHash() == hash) {
-      loadedFromCache = true;
-      result.success = true;
-      result.polygonCount = nav.PolygonCount();
-    }
-  }
-  if (!result.success) {
-    result = nav.Build(input);
-    // Kept for the next run, however quick the bake: even a short one is a long frame. Written
-    // under another name and renamed, so a game reading it meanwhile sees all or nothing.
-    if (result.success) {
-      std::filesystem::create_directories(CacheFolder(), ec);
-      auto partial = file;
-      partial += ".part" + std::to_string(::getpid());
-      bytes = nav.Serialize();
-      {
-        std::ofstream out(partial, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-      }
-      std::filesystem::rename(partial, file, ec);
-      if (ec) std::filesystem::remove(partial, ec);
-    }
-  }
-  if (result.success && !kept) BakedMeshes::Get().Keep(hash, std::move(bytes));
-  bakeMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-  baked = result.success;
-  if (!result.success) Log::Error("[NavMesh] bake failed for " + gameObject->name + ": " + result.error);
+  scene.StartBake(*this, hash, std::move(input), std::move(file), started);
+}
+
+NavBuildResult NavMeshSurface::Bake() {
+  BeginBake();
+  NavigationScene::Get().FinishBake();
   return result;
 }
 
 void NavMeshSurface::Start() {
-  if (!baked) Bake();
+  if (!baked) BeginBake();
 }
-void NavMeshSurface::OnDestroy() {}
+void NavMeshSurface::OnDestroy() {
+  if (NavigationScene* scene = NavigationScene::Current()) scene->Forget(*this);
+}
 
 // --- agent ---
 NavAgentParams NavMeshAgent::Params() const {

@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -216,6 +217,47 @@ TEST_F(SurfaceBakeTest, TheSameGeometryIsBakedOnceAProcess) {
   NavMeshSurface* moved = Map(-5);
   ASSERT_TRUE(moved->Bake().success);
   EXPECT_FALSE(moved->loadedFromCache) << "a wall elsewhere is other geometry";
+}
+
+// The mesh a bake of the scene's geometry gives on the spot, as stored.
+std::vector<uint8_t> BakedHere() {
+  std::unique_ptr<INavigation> nav = CreateDetourNavigation();
+  EXPECT_TRUE(nav->Build(NavInputFromBoxes(NavMeshSurface::CollectStaticBoxes(GetWorld().ActiveSceneIndex()))).success);
+  return nav->Serialize();
+}
+
+TEST_F(SurfaceBakeTest, AMapsFirstFrameBakesOnAWorkerAndTheMeshIsInPlaceWhenAsked) {
+  // The surface's own frame starts the bake; the first query gets the same mesh as a bake on the spot.
+  NavMeshSurface* surface = Map(1.1f);
+  const std::vector<uint8_t> expected = BakedHere();
+  ASSERT_FALSE(expected.empty());
+  Frames(1);
+  EXPECT_EQ(NavMesh::Service().Serialize(), expected);
+  EXPECT_TRUE(surface->IsBaked());
+  EXPECT_FALSE(surface->loadedFromCache);
+
+  // Destroyed while its bake runs: the mesh still comes.
+  ResetWorld();
+  surface = Map(2.2f);
+  const std::vector<uint8_t> second = BakedHere();
+  Frames(1);
+  GetWorld().Destroy(surface->gameObject);
+  Frames(1);
+  EXPECT_EQ(NavMesh::Service().Serialize(), second);
+
+  // A second surface over more geometry before the first bake is in place: the later bake wins,
+  // whichever worker ends first.
+  ResetWorld();
+  NavMeshSurface* first = Map(3.3f);
+  first->BeginBake();
+  NavMeshSurface* later = Map(-4.4f);
+  const std::vector<uint8_t> both = BakedHere();
+  later->BeginBake();
+  EXPECT_EQ(NavMesh::Service().Serialize(), both);
+  EXPECT_TRUE(later->IsBaked());
+  EXPECT_FALSE(first->IsBaked());
+  Frames(2);
+  EXPECT_EQ(NavMesh::Service().Serialize(), both);
 }
 
 TEST_F(SurfaceBakeTest, ABakeIsKeptOnDiskForTheNextRun) {
