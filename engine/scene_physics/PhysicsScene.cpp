@@ -35,10 +35,30 @@ class PhysicsScene {
   std::vector<Collider*> ordered;  // creation order, for deterministic pushes
 
   void Add(Collider* c) {
-    if (live.insert(c).second) ordered.push_back(c);
+    if (live.insert(c).second) {
+      ordered.push_back(c);
+      bodiesKnown = false;
+    }
   }
   void Remove(Collider* c) {
-    if (live.erase(c)) std::erase(ordered, c);
+    if (live.erase(c)) {
+      std::erase(ordered, c);
+      bodiesKnown = false;
+    }
+  }
+
+  // The colliders (in creation order) that have a body on their object or above it: what each
+  // collider's attached body is changes only with the structure.
+  const std::vector<Collider*>& WithBodies() {
+    const uint64_t version = Transform::StructureVersion();
+    if (!bodiesKnown || bodiesVersion != version) {
+      withBodies.clear();
+      for (Collider* c : ordered)
+        if (c->AttachedRigidbody()) withBodies.push_back(c);
+      bodiesVersion = version;
+      bodiesKnown = true;
+    }
+    return withBodies;
   }
 
   static PhysicsPose PoseOf(const Transform& t) { return {t.Position(), t.Rotation(), t.LossyScale()}; }
@@ -92,7 +112,7 @@ class PhysicsScene {
   void Step() {
     for (Collider* c : ordered) Push(c);
     world->Step(Time::FixedDeltaTime());
-    for (Collider* c : ordered) {
+    for (Collider* c : WithBodies()) {
       Rigidbody* rb = c->AttachedRigidbody();
       if (!rb || rb->isKinematic || !rb->IsActiveAndEnabled() || !c->id.IsValid()) continue;
       PhysicsPose p = world->GetPose(c->id);
@@ -106,6 +126,9 @@ class PhysicsScene {
   std::unordered_set<Collider*> dying;  // colliders whose exits are being delivered
 
  private:
+  std::vector<Collider*> withBodies;
+  uint64_t bodiesVersion = 0;
+  bool bodiesKnown = false;
   std::unique_ptr<IPhysicsWorld> world = CreateBulletPhysicsWorld();
 };
 
