@@ -1,12 +1,15 @@
 // One game frame (bot decisions, crowd update, physics step with the attackers, nearest-opponent
-// refresh, the autopilot's input) in a standard match and with 50, 200 and 500 bots on the
-// largest map, and how much faster than real time a headless standard match runs.
+// refresh, the autopilot's input, the sound clocks) in a standard match and with 50, 200 and 500
+// bots on the largest map (clumped at the start points, then spread over the map), and how much
+// faster than real time a headless standard match runs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,12 +40,30 @@ Autopilot g_autopilot([] {
   settings.pauseAtSeconds = 0;
   return settings;
 }());
-std::map<int, double> g_msPerFrame;  // bots on the largest map -> ms
+// A crowd's frame: wall-clock ms and this thread's processor ms (what the shared machine's load
+// does not add to), medians of 10-frame blocks.
+struct CrowdCost {
+  double ms = 0, cpuMs = 0;
+};
+enum Placement { CLUMPED = 0, SPREAD = 1 };
+std::map<std::pair<int, int>, CrowdCost> g_crowd;  // (placement, bots on the largest map) -> cost
 std::vector<std::pair<std::string, double>> g_standardMs;  // map -> ms of a standard match frame
 double g_realTimeMultiple = 0;
 
 GamePlayControllerVesmar* Controller() { return GamePlayControllerVesmar::Ins(); }
 DataManagerVesmar* Store() { return DataManagerVesmar::Ins(); }
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
 
 // As the game's frame: the world, then the sound clocks (one-shot sounds end and their items
 // go back to the queue).
@@ -113,9 +134,11 @@ MapDataVesmar* LargestMap() {
   return best;
 }
 
-// Adds bots of both teams (half each) at random mesh points until `total` are in play; the
-// player turns invisible so the crowd fights itself at full size while it is measured.
-void FillWithBots(int total) {
+// Adds bots of both teams (half each) until `total` are in play: clumped, within 12 m of the
+// start points (as a match places them, so every clump fights at once), or spread over random
+// mesh points of the whole map. The player turns invisible so the crowd fights itself at full
+// size while it is measured.
+void FillWithBots(int total, Placement placement) {
   GamePlayControllerVesmar* c = Controller();
   GameCharactersControllerVesmar* roster = c->CharactersController();
   MapVesmar* map = c->CurrentMap();
@@ -125,11 +148,21 @@ void FillWithBots(int total) {
   for (Transform* t : map->hiderAvailablePositions) anchors.push_back(t->Position());
   for (Transform* t : map->seekerAvailablePositions) anchors.push_back(t->Position());
   if (anchors.empty()) return;
+  const Bounds area = SceneDrawnArea(map->gameObject->SceneIndex(), 0);
   int have = static_cast<int>(roster->ActivingSeekers().size() + roster->ActivingHiders().size()) - 1;
   for (int i = std::max(0, have); i < total; ++i) {
     bool seeker = i % 2 == 0;
     Vector3 around = anchors[static_cast<size_t>(i) % anchors.size()] + Random::InsideUnitSphere() * 12.0f;
-    Vector3 at = NavMesh::SamplePosition(around, 12).value_or(anchors[0]);
+    std::optional<Vector3> found = NavMesh::SamplePosition(around, 12);
+    if (placement == SPREAD) {
+      // Points of the map's box until one lies near the mesh (a miss must not pile bots up).
+      const Vector3 lo = area.Min(), hi = area.Max();
+      found.reset();
+      for (int tries = 0; !found && tries < 100; ++tries)
+        found = NavMesh::SamplePosition(
+            Vector3(Random::Range(lo.x, hi.x), Random::Range(lo.y, hi.y), Random::Range(lo.z, hi.z)), 6);
+    }
+    Vector3 at = found.value_or(anchors[0]);
     BotVesmar* bot = roster->CreateCharacter(seeker ? roster->seekerTemplate : roster->hiderTemplate, at,
                                              Vector3(0.0f), 100 + i);
     if (!bot) continue;
@@ -179,21 +212,24 @@ void StandardMatchFrame(benchmark::State& state) {
 
 void CrowdFrame(benchmark::State& state) {
   const int bots = static_cast<int>(state.range(0));
+  const auto placement = static_cast<Placement>(state.range(1));
   static MapDataVesmar* largest = nullptr;
   if (Boot() && !largest) largest = LargestMap();
   if (!largest || !StartMatch(largest)) {
     state.SkipWithError("no match could start on the largest map");
     return;
   }
-  FillWithBots(bots);
+  FillWithBots(bots, placement);
+  state.SetLabel(placement == SPREAD ? "spread" : "clumped");
   FramesUntil([] { return false; }, 30);
   state.counters["bots_at_start"] = static_cast<double>(Controller()->CharactersController()->ActivingSeekers().size() +
                                                         Controller()->CharactersController()->ActivingHiders().size() - 1);
   // The median of blocks of frames: a burst of load on the shared machine spoils a few blocks, not
   // the figure.
   constexpr int BLOCK = 10;
-  std::vector<double> blocks;
+  std::vector<double> blocks, cpuBlocks;
   auto start = std::chrono::steady_clock::now();
+  double cpuStart = ThreadCpuMs();
   int frames = 0;
   int stopped = 0;
   for (auto _ : state) {
@@ -201,12 +237,14 @@ void CrowdFrame(benchmark::State& state) {
     stopped += Time::TimeScale() == 0;
     if (++frames % BLOCK == 0) {
       const auto now = std::chrono::steady_clock::now();
+      const double cpuNow = ThreadCpuMs();
       blocks.push_back(std::chrono::duration<double, std::milli>(now - start).count() / BLOCK);
+      cpuBlocks.push_back((cpuNow - cpuStart) / BLOCK);
       start = now;
+      cpuStart = cpuNow;
     }
   }
-  std::sort(blocks.begin(), blocks.end());
-  g_msPerFrame[bots] = blocks.empty() ? 0 : blocks[blocks.size() / 2];
+  g_crowd[{placement, bots}] = {Median(blocks), Median(cpuBlocks)};
   state.counters["stopped_frames"] = stopped;  // frames with the game stopped (must be 0)
   state.counters["bots_at_end"] = static_cast<double>(Controller()->CharactersController()->ActivingSeekers().size() +
                                                       Controller()->CharactersController()->ActivingHiders().size() - 1);
@@ -240,7 +278,13 @@ void HeadlessSpeed(benchmark::State& state) {
 // The crowds run last: the hundreds of pooled bots they leave behind slow every later frame.
 BENCHMARK(StandardMatchFrame)->DenseRange(0, 5)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(HeadlessSpeed)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(CrowdFrame)->Arg(50)->Arg(200)->Arg(500)->Iterations(300)->Unit(benchmark::kMillisecond);
+// Clumped first, as the figure has always been taken.
+BENCHMARK(CrowdFrame)
+    ->Args({50, CLUMPED})->Args({200, CLUMPED})->Args({500, CLUMPED})
+    ->Args({50, SPREAD})->Args({200, SPREAD})->Args({500, SPREAD})
+    ->ArgNames({"bots", "spread"})
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
@@ -249,12 +293,20 @@ int main(int argc, char** argv) {
   std::printf("\nframe cost (ms, one 1/60 s game frame; goals: standard <= 0.25 ms, 500 bots <= 8 ms):\n");
   for (auto& [map, ms] : g_standardMs)
     std::printf("  standard match, %-9s %8.3f ms  (%.1f%% of a 60 Hz frame)\n", map.c_str(), ms, ms / 16.667 * 100);
-  for (auto& [bots, ms] : g_msPerFrame)
-    std::printf("  %3d bots, largest map   %8.3f ms  (median of 10-frame blocks; %.1f%% of a 60 Hz frame, %.1f us a bot)\n", bots, ms,
-                ms / 16.667 * 100, ms * 1000 / bots);
-  if (g_msPerFrame.count(50) && g_msPerFrame.count(500))
-    std::printf("  cost a bot, 500 / 50     %8.2f x  (flat: within 1.2)\n",
-                (g_msPerFrame[500] / 500) / (g_msPerFrame[50] / 50));
+  for (int placement : {CLUMPED, SPREAD}) {
+    const char* how = placement == SPREAD ? "spread over the map" : "clumped at the starts";
+    for (auto& [key, cost] : g_crowd) {
+      if (key.first != placement) continue;
+      const int bots = key.second;
+      std::printf("  %3d bots, largest map   %8.3f ms  (%s; median of 10-frame blocks; %.1f%% of a 60 Hz frame, %.1f us a bot; processor %.3f ms)\n",
+                  bots, cost.ms, how, cost.ms / 16.667 * 100, cost.ms * 1000 / bots, cost.cpuMs);
+    }
+    auto few = g_crowd.find({placement, 50}), many = g_crowd.find({placement, 500});
+    if (few == g_crowd.end() || many == g_crowd.end() || few->second.ms <= 0 || few->second.cpuMs <= 0) continue;
+    std::printf("  cost a bot, 500 / 50     %8.2f x  (%s; flat: within 1.2; processor time %.2f x)\n",
+                (many->second.ms / 500) / (few->second.ms / 50), how,
+                (many->second.cpuMs / 500) / (few->second.cpuMs / 50));
+  }
   std::printf("headless standard match: %.1f x real time\n", g_realTimeMultiple);
   return 0;
 }
