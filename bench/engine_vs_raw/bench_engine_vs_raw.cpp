@@ -16,10 +16,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/navigation/crowd_tuning.h"
 #include "platform/log.h"
 #include "platform/navigation_components.h"
 #include "platform/physics_components.h"
@@ -174,12 +176,15 @@ struct RawSide {
     if (dtStatusFailed(query->init(mesh, 2048))) return false;
     crowd = dtAllocCrowd();
     if (!crowd->init(NAV_MAX_AGENTS, 2.0f, mesh)) return false;
+    // The game's avoidance settings, by the same indices.
     dtObstacleAvoidanceParams params = *crowd->getObstacleAvoidanceParams(0);
-    params.velBias = 0.5f;
-    params.adaptiveDivs = 5;
-    params.adaptiveRings = 2;
-    params.adaptiveDepth = 2;
-    crowd->setObstacleAvoidanceParams(1, &params);
+    params.velBias = engine::AVOIDANCE_VELOCITY_BIAS;
+    for (size_t i = 0; i < std::size(engine::AVOIDANCE_SAMPLINGS); ++i) {
+      params.adaptiveDivs = engine::AVOIDANCE_SAMPLINGS[i].divisions;
+      params.adaptiveRings = engine::AVOIDANCE_SAMPLINGS[i].rings;
+      params.adaptiveDepth = engine::AVOIDANCE_SAMPLINGS[i].depth;
+      crowd->setObstacleAvoidanceParams(static_cast<int>(i), &params);
+    }
     return true;
   }
 
@@ -197,17 +202,20 @@ struct RawSide {
   }
 
   void Spawn(int n) {
+    // Steered as the game steers a crowd of this size.
+    const engine::CrowdTuning& tuning =
+        engine::IsLargeCrowd(n, false) ? engine::LARGE_CROWD_TUNING : engine::SMALL_CROWD_TUNING;
     dtCrowdAgentParams p{};
     p.radius = RADIUS;
     p.height = HEIGHT;
     p.maxAcceleration = ACCELERATION;
     p.maxSpeed = SPEED;
-    p.collisionQueryRange = RADIUS * 12;
+    p.collisionQueryRange = RADIUS * tuning.neighbourRangeRadii;
     p.pathOptimizationRange = RADIUS * 30;
     p.separationWeight = 2;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
                     DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    p.obstacleAvoidanceType = 1;
+    p.obstacleAvoidanceType = static_cast<unsigned char>(tuning.avoidance);
     for (int i = 0; i < n; ++i) {
       dtPolyRef ref;
       float at[3];

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include "engine/navigation/crowd_tuning.h"
 #include "engine/navigation/nav_mesh_world.h"
 #include "platform/log.h"
 
@@ -27,7 +29,6 @@ constexpr float ARRIVAL_TOLERANCE = 0.1f;
 constexpr float RETARGET_DRIFT = 1.5f;
 // Below this speed the facing holds still.
 constexpr float FACING_MIN_SPEED = 0.1f;
-constexpr int AVOIDANCE_QUALITY = 1;
 
 const float* Ptr(const Vector3& v) { return &v.x; }
 Vector3 ToVector(const float* p) { return Vector3(p[0], p[1], p[2]); }
@@ -47,36 +48,38 @@ NavAgentParams Sanitize(const NavAgentParams& in) {
   return out;
 }
 
-dtCrowdAgentParams ToCrowdParams(const NavAgentParams& params) {
+const CrowdTuning& TuningOf(bool largeCrowd) { return largeCrowd ? LARGE_CROWD_TUNING : SMALL_CROWD_TUNING; }
+
+void ApplyTuning(dtCrowdAgentParams& p, const NavAgentParams& params, const CrowdTuning& tuning) {
+  p.collisionQueryRange = params.radius * tuning.neighbourRangeRadii;
+  p.obstacleAvoidanceType = static_cast<unsigned char>(tuning.avoidance);
+}
+
+dtCrowdAgentParams ToCrowdParams(const NavAgentParams& params, const CrowdTuning& tuning) {
   dtCrowdAgentParams p{};
   p.radius = params.radius;
   p.height = params.height;
   p.maxAcceleration = params.acceleration;
   p.maxSpeed = params.speed;
-  p.collisionQueryRange = params.radius * 12.0f;
   p.pathOptimizationRange = params.radius * 30.0f;
   p.separationWeight = 2.0f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
                   DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-  p.obstacleAvoidanceType = AVOIDANCE_QUALITY;
+  ApplyTuning(p, params, tuning);
   p.queryFilterType = 0;
   p.userData = nullptr;
   return p;
 }
 
-// Four avoidance settings from coarse to fine sampling of candidate velocities.
 void ConfigureAvoidance(dtCrowd& crowd) {
-  struct Quality {
-    unsigned char divs, rings, depth;
-  };
-  constexpr Quality QUALITIES[] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+  static_assert(std::size(AVOIDANCE_SAMPLINGS) <= DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS);
   dtObstacleAvoidanceParams params = *crowd.getObstacleAvoidanceParams(0);
-  params.velBias = 0.5f;
-  for (int i = 0; i < 4; ++i) {
-    params.adaptiveDivs = QUALITIES[i].divs;
-    params.adaptiveRings = QUALITIES[i].rings;
-    params.adaptiveDepth = QUALITIES[i].depth;
-    crowd.setObstacleAvoidanceParams(i, &params);
+  params.velBias = AVOIDANCE_VELOCITY_BIAS;
+  for (size_t i = 0; i < std::size(AVOIDANCE_SAMPLINGS); ++i) {
+    params.adaptiveDivs = AVOIDANCE_SAMPLINGS[i].divisions;
+    params.adaptiveRings = AVOIDANCE_SAMPLINGS[i].rings;
+    params.adaptiveDepth = AVOIDANCE_SAMPLINGS[i].depth;
+    crowd.setObstacleAvoidanceParams(static_cast<int>(i), &params);
   }
 }
 
@@ -121,6 +124,7 @@ void NavCrowd::OnMeshChanged() {
     agent.following = false;
     agent.truncated = false;
   }
+  placed_ = 0;
   crowd_.reset();
   if (!world_.HasMesh()) return;
   crowd_.reset(dtAllocCrowd());
@@ -154,9 +158,10 @@ bool NavCrowd::Place(Agent& agent) {
   if (!crowd_) return false;
   const auto snapped = world_.Snap(agent.position);
   if (!snapped) return false;
-  const dtCrowdAgentParams params = ToCrowdParams(agent.params);
+  const dtCrowdAgentParams params = ToCrowdParams(agent.params, TuningOf(largeCrowd_));
   const int slot = crowd_->addAgent(Ptr(snapped->point), &params);
   if (slot < 0) return false;
+  ++placed_;
   agent.slot = slot;
   agent.position = snapped->point;
   agent.following = false;
@@ -168,6 +173,7 @@ void NavCrowd::Unplace(Agent& agent) {
   if (const dtCrowdAgent* ag = CrowdAgent(agent)) {
     agent.position = ToVector(ag->npos);
     crowd_->removeAgent(agent.slot);
+    --placed_;
   }
   agent.slot = -1;
   agent.following = false;
@@ -306,7 +312,7 @@ void NavCrowd::SetParams(NavAgentId id, const NavAgentParams& params) {
   if (!agent) return;
   agent->params = Sanitize(params);
   if (CrowdAgent(*agent)) {
-    const dtCrowdAgentParams crowdParams = ToCrowdParams(agent->params);
+    const dtCrowdAgentParams crowdParams = ToCrowdParams(agent->params, TuningOf(largeCrowd_));
     crowd_->updateAgentParameters(agent->slot, &crowdParams);
   }
 }
@@ -458,8 +464,17 @@ void NavCrowd::Turn(Agent& agent, float dt) {
   agent.yaw = std::remainder(agent.yaw + std::clamp(delta, -step, step), TWO_PI);
 }
 
+void NavCrowd::Retune() {
+  const bool large = IsLargeCrowd(placed_, largeCrowd_);
+  if (large == largeCrowd_) return;
+  largeCrowd_ = large;
+  for (auto& [id, agent] : agents_)
+    if (dtCrowdAgent* ag = CrowdAgent(agent)) ApplyTuning(ag->params, agent.params, TuningOf(large));
+}
+
 void NavCrowd::Update(float dt) {
   if (!crowd_ || !std::isfinite(dt) || dt <= 0.0f) return;
+  Retune();
   for (auto& [id, agent] : agents_) LimitSpeedForArrival(agent);
   crowd_->update(dt, nullptr);
   for (auto& [id, agent] : agents_) {

@@ -76,6 +76,8 @@ class NavCrowd {
   void LimitSpeedForArrival(Agent& agent);
   void CheckArrival(Agent& agent);
   void Turn(Agent& agent, float dt);
+  // Switches every agent in the crowd to the settings its size calls for.
+  void Retune();
 
   struct CrowdDeleter {
     void operator()(dtCrowd* crowd) const;
@@ -86,6 +88,8 @@ class NavCrowd {
   std::map<NavAgentId, Agent> agents_;  // ordered, so updates run in a fixed order
   std::unordered_map<NavAgentId, Agent*> index_;  // agents_ by id, for the many lookups a frame
   NavAgentId nextId_ = 1;
+  int placed_ = 0;           // agents in the crowd
+  bool largeCrowd_ = false;  // steering with the large-crowd settings
   std::vector<uint32_t> scratch_;  // polygons of the path being planned
 };
 

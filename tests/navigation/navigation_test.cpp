@@ -474,4 +474,36 @@ TEST(NavigationAgents, SameInputsGiveTheSameMotion) {
   EXPECT_EQ(run(), run());
 }
 
+// Idle agents on the island (out of everyone's reach: three metres up) only make the crowd
+// larger: with more than 64 agents the crowd steers with coarser settings; once they leave, the
+// walkers (in the same crowd slots, so updated in the same order) move exactly as in a crowd that
+// never grew.
+TEST(NavigationAgents, ACrowdSteersByItsSizeAndAsBeforeOnceSmallAgain) {
+  auto run = [](int extras, bool removeThem) {
+    auto nav = CreateDetourNavigation();
+    EXPECT_TRUE(nav->Build(TestInput()).success);
+    std::vector<NavAgentId> idle;
+    for (int i = 0; i < extras; ++i) idle.push_back(nav->AddAgent({9.3f + 0.7f * (i % 9), 3, -14.6f + 0.7f * (i / 9)}));
+    nav->Update(DT);
+    if (removeThem)
+      for (NavAgentId id : idle) nav->RemoveAgent(id);
+    std::vector<NavAgentId> ids;
+    for (int i = 0; i < 20; ++i) {
+      const float x = -15 + 1.5f * i;
+      ids.push_back(nav->AddAgent({x, 0, i % 2 ? -6.0f : 6.0f}));
+      nav->SetDestination(ids.back(), {-x, 0, i % 2 ? 6.0f : -6.0f});
+    }
+    std::vector<Vector3> positions;
+    for (int step = 0; step < 300; ++step) nav->Update(DT);
+    for (NavAgentId id : ids) positions.push_back(nav->GetPosition(id));
+    if (!removeThem) {
+      for (NavAgentId id : idle) EXPECT_GT(nav->GetPosition(id).y, 2.5f);
+    }
+    return positions;
+  };
+  const std::vector<Vector3> alone = run(0, false);
+  EXPECT_NE(run(70, false), alone) << "a large crowd";
+  EXPECT_EQ(run(70, true), alone) << "a crowd that was large";
+}
+
 }  // namespace
