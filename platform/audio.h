@@ -37,15 +37,19 @@ class AudioClip {
   uint64_t Id() const { return id_; }                                // unique per clip instance
   int Channels() const { return channels_; }                         // 1 or 2
   int SampleRate() const { return sampleRate_; }                     // frames per second
-  int64_t Frames() const { return channels_ > 0 ? int64_t(samples_.size()) / channels_ : 0; }
+  int64_t Frames() const { return frames_; }
   float Length() const { return sampleRate_ > 0 ? float(Frames()) / float(sampleRate_) : 0.0f; }
+  // Empty once an output that keeps its own copy took them (DropSamples).
   const std::vector<int16_t>& Samples() const { return samples_; }
+  // Called by an output that holds the samples itself: the clip keeps its length only.
+  void DropSamples() const { std::vector<int16_t>().swap(samples_); }
 
  private:
   std::string name_;
-  std::vector<int16_t> samples_;
+  mutable std::vector<int16_t> samples_;
   int channels_;
   int sampleRate_;
+  int64_t frames_;
   uint64_t id_;
 };
 using AudioClipPtr = std::shared_ptr<const AudioClip>;

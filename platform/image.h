@@ -19,6 +19,9 @@ struct Bitmap {
   // (a version bump alone, or MarkAllChanged) are taken whole.
   int dirtyTop = 0, dirtyBottom = 0;
   bool allDirty = false;
+  // The picture file the pixels came from, for pictures that never change: a GPU copy then lets
+  // `rgba` go once it holds them, and reads the file again should it need the pixels later.
+  std::string file;
 
   void MarkRowsChanged(int top, int bottom) {
     if (!allDirty) {
@@ -57,3 +60,6 @@ constexpr int MAX_IMAGE_SIDE = 8192;
 // Loads a PNG/JPEG file (a path below resources/ or absolute); null when missing, unreadable, of
 // another format, or over MAX_IMAGE_SIDE pixels a side.
 ImagePtr LoadImageFile(const std::string& path);
+// LoadImageFile for a picture that is only drawn: the file is read and checked the same way, but
+// the image keeps its size and `file` alone; a GPU copy reads the pixels when it first needs them.
+ImagePtr LoadImageFileForDrawing(const std::string& path);

@@ -12,7 +12,8 @@ AudioClip::AudioClip(std::string name, std::vector<int16_t> samples, int channel
     : name_(std::move(name)),
       samples_(std::move(samples)),
       channels_(channels > 0 ? channels : 1),
-      sampleRate_(sampleRate > 0 ? sampleRate : 0) {
+      sampleRate_(sampleRate > 0 ? sampleRate : 0),
+      frames_(int64_t(samples_.size()) / channels_) {
   static std::atomic<uint64_t> next{1};
   id_ = next++;
 }

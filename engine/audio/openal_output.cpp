@@ -136,6 +136,8 @@ class OpenAlOutput final : public AudioOutput {
     if (alGetError() != AL_NO_ERROR) {
       alDeleteBuffers(1, &buffer);
       buffer = 0;
+    } else {
+      clip->DropSamples();  // the buffer holds them
     }
     // A failed upload is remembered as 0 so the clip plays silently rather than retrying.
     buffers_[clip->Id()] = {clip, buffer};

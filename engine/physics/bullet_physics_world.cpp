@@ -149,7 +149,13 @@ BulletPhysicsWorld::BulletPhysicsWorld()
         const Collider* c = Find(id);
         return c ? c->desc.userData : nullptr;
       }) {
-  configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
+  // The library's default pools hold 4096 contact manifolds and as many pair algorithms (4.4 MB,
+  // all written when made); a match keeps fewer than ten manifolds, and past a full pool the
+  // library allocates one by one.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  configuration_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
   broadphase_ = std::make_unique<WatchedBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();

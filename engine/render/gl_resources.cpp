@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/mip_chain.h"
+#include "platform/image.h"
 #include "platform/log.h"
 
 namespace engine {
@@ -182,24 +183,43 @@ void GlTextureCache::Init() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
 }
 
+namespace {
+// The pixels of `image`: its own, or those of its file read again (into `reread`) when a GPU copy
+// let them go; the image itself when the file cannot give them.
+const Bitmap* PixelsOf(const Bitmap& image, ImagePtr& reread) {
+  if (!image.rgba.empty() || image.file.empty()) return &image;
+  reread = LoadImageFile(image.file);
+  if (!reread || reread->width != image.width || reread->height != image.height) return &image;
+  return reread.get();
+}
+
+// A picture read from a file, unchanged since, keeps no CPU copy once the texture holds it.
+void DropPixelsOnceUploaded(Bitmap& image) {
+  if (image.file.empty() || image.version != 0) return;
+  std::vector<uint8_t>().swap(image.rgba);
+}
+}  // namespace
+
 GLuint GlTextureCache::Get(const ImagePtr& image, bool mipmapped) {
   if (!image) return white_;
   GlTexture& entry = entries_[image->id];
   const bool known = entry.source == image.get() && entry.owner.lock().get() == image.get();
+  ImagePtr reread;
   if (known && entry.version == image->version) {
     if (!entry.texture) return white_;
-    if (mipmapped && !entry.mipmaps) BuildMipmaps(entry, *image);
+    if (mipmapped && !entry.mipmaps) BuildMipmaps(entry, *PixelsOf(*image, reread));
     return entry.texture;
   }
+  const Bitmap& pixels = *PixelsOf(*image, reread);
 
   const size_t expected = static_cast<size_t>(std::max(image->width, 0)) * static_cast<size_t>(std::max(image->height, 0)) * 4;
   const bool reported = known && entry.width == -1;
   entry.source = image.get();
   entry.owner = image;
   entry.version = image->version;
-  if (image->width <= 0 || image->height <= 0 || image->rgba.size() != expected) {
+  if (image->width <= 0 || image->height <= 0 || pixels.rgba.size() != expected) {
     if (!reported)
-      Log::Error("[Render] image " + std::to_string(image->id) + " has " + std::to_string(image->rgba.size()) +
+      Log::Error("[Render] image " + std::to_string(image->id) + " has " + std::to_string(pixels.rgba.size()) +
                  " bytes for " + std::to_string(image->width) + "x" + std::to_string(image->height) +
                  " pixels; drawn plain");
     entry.width = -1;
@@ -218,12 +238,12 @@ GLuint GlTextureCache::Get(const ImagePtr& image, bool mipmapped) {
   if (sameSize && !image->allDirty && bottom > top) {
     // Only the marked rows (new glyphs of the font atlas, for one).
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, image->width, bottom - top, GL_RGBA, GL_UNSIGNED_BYTE,
-                    image->rgba.data() + static_cast<size_t>(top) * static_cast<size_t>(image->width) * 4);
+                    pixels.rgba.data() + static_cast<size_t>(top) * static_cast<size_t>(image->width) * 4);
   } else if (sameSize) {
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image->width, image->height, GL_RGBA, GL_UNSIGNED_BYTE, image->rgba.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image->width, image->height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.rgba.data());
   } else {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image->rgba.data());
+                 pixels.rgba.data());
   }
   image->ClearChangedRows();
   entry.width = image->width;
@@ -232,11 +252,13 @@ GLuint GlTextureCache::Get(const ImagePtr& image, bool mipmapped) {
   // reads the picture rather than stale levels (or an incomplete texture).
   entry.mipmaps = false;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-  if (mipmapped) BuildMipmaps(entry, *image);
+  if (mipmapped) BuildMipmaps(entry, pixels);
+  DropPixelsOnceUploaded(*image);
   return entry.texture;
 }
 
 void GlTextureCache::BuildMipmaps(GlTexture& entry, const Bitmap& image) {
+  if (image.rgba.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) return;
   glBindTexture(GL_TEXTURE_2D, entry.texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const int levels = MipLevelsBelow(image.width, image.height);

@@ -113,7 +113,14 @@ ImagePtr LoadImageFile(const std::string& path) {
   image->width = width;
   image->height = height;
   image->rgba.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  image->file = file;
   stbi_image_free(pixels);
+  return image;
+}
+
+ImagePtr LoadImageFileForDrawing(const std::string& path) {
+  ImagePtr image = LoadImageFile(path);
+  if (image) std::vector<uint8_t>().swap(image->rgba);
   return image;
 }
 

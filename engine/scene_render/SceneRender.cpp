@@ -38,7 +38,7 @@ ImagePtr LoadTexture(const std::string& path) {
   static std::unordered_map<std::string, ImagePtr> cache;
   auto it = cache.find(path);
   if (it != cache.end()) return it->second;
-  ImagePtr img = LoadImageFile(path);
+  ImagePtr img = LoadImageFileForDrawing(path);
   if (!img) Log::Error("[Render] missing texture " + path);
   cache[path] = img;
   return img;

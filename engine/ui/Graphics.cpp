@@ -46,7 +46,7 @@ SpritePtr LoadSprite(const std::string& path) {
   if (it != cache.end()) return it->second;
   std::string file = path;
   if (Resources::Resolve(file).empty() && file.find('.') == std::string::npos) file += ".png";
-  ImagePtr image = Resources::Resolve(file).empty() && file.front() != '/' ? nullptr : LoadImageFile(file);
+  ImagePtr image = Resources::Resolve(file).empty() && file.front() != '/' ? nullptr : LoadImageFileForDrawing(file);
   SpritePtr sprite;
   if (image) {
     auto s = std::make_shared<Sprite>(*MakeSprite(image));

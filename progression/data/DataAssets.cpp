@@ -592,7 +592,7 @@ bool DataAssets::Exists(std::string_view rawPath) {
 
 ImagePtr DataAssets::LoadSprite(const std::string& path) {
   if (auto it = S().sprites.find(path); it != S().sprites.end()) return it->second;
-  ImagePtr image = LoadImageFile(path);
+  ImagePtr image = LoadImageFileForDrawing(path);
   S().sprites[path] = image;
   return image;
 }

@@ -399,3 +399,22 @@ TEST(AudioDevice, SourceOutlivingTheServiceIsHarmless) {
   EXPECT_TRUE(source->IsPlaying());  // nothing advances it any more
   source.reset();
 }
+
+TEST(AudioDevice, ADeviceBufferTakesTheSamplesAndTheClipKeepsItsLength) {
+  auto audio = CreateOpenAlAudio();
+  ASSERT_FALSE(audio->IsSilent());
+  AudioClipPtr clip = ToneClip(0.5f);
+  const int64_t frames = clip->Frames();
+  ASSERT_FALSE(clip->Samples().empty());
+  auto first = audio->CreateSource(), second = audio->CreateSource();
+  first->SetClip(clip);
+  first->Play();
+  EXPECT_TRUE(clip->Samples().empty()) << "the device's buffer holds the only copy";
+  EXPECT_EQ(clip->Frames(), frames);
+  second->SetClip(clip);
+  second->Play();  // the same buffer
+  Advance(*audio, 0.5f - 2 * FRAME);
+  EXPECT_TRUE(first->IsPlaying() && second->IsPlaying());
+  Advance(*audio, 2 * FRAME);
+  EXPECT_FALSE(first->IsPlaying() || second->IsPlaying());
+}

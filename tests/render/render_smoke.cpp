@@ -6,11 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
+#include <unistd.h>
 
+#include "platform/image.h"
 #include "platform/input.h"
 #include "platform/render.h"
 #include "platform/ui_draw.h"
@@ -104,7 +107,9 @@ struct Scene {
   MeshPtr quad = GetPrimitiveMesh("quad");
   ImagePtr checker = MakeChecker(64, 2, Color(0.62f, 0.7f, 0.55f), Color(0.52f, 0.6f, 0.47f));
   ImagePtr crate = MakeChecker(64, 4, Color(0.85f, 0.6f, 0.35f), Color(0.7f, 0.45f, 0.25f));
-  ImagePtr face = MakeFace(128);
+  // Read back from a picture file, as the game's pictures are: the texture keeps the only copy once
+  // drawn, and reads the file again for the levels a 3D use asks for later.
+  ImagePtr face;
   Material floor = Lit(Color(1, 1, 1));
   Material crateMat = Lit(Color(1, 1, 1));
   Material glass = Lit(Color(0.2f, 0.45f, 1.0f, 0.45f));
@@ -124,9 +129,11 @@ struct Scene {
   Vector3 floorCells[2] = {{-2.5f, 0.0f, -0.5f}, {-1.5f, 0.0f, -0.5f}};
   Vector2 faceSize{2.0f, 2.0f};
   Rect uiPanel{20, 520, 300, 180};
+  Rect uiFace{340, 580, 96, 96};
   Color uiPanelColor{0.1f, 0.12f, 0.2f, 1.0f};
 
-  Scene() {
+  explicit Scene(const std::string& faceFile) {
+    if (SavePng(*MakeFace(128), faceFile)) face = LoadImageFile(faceFile);
     floor.SetMainTexture(checker);
     floor.SetMainTextureScale(Vector2(20, 20));
     crateMat.SetMainTexture(crate);
@@ -160,8 +167,10 @@ struct Scene {
     r.Submit(capsule, seen, TrsMatrix({3, 1.2f, 6}, none, {0.8f, 0.8f, 0.8f}));
     r.Submit(capsule, ghost, TrsMatrix({6.2f, 1.0f, 2.5f}, none, {0.8f, 1.0f, 0.8f}));
 
-    r.SubmitBillboard(face, faceCenter, faceSize, Color(1, 1, 1, 1), BillboardMode::Upright);
-    r.Submit(quad, cutOut, TrsMatrix(cutOutCenter, none, {cutOutSize, cutOutSize, 1}));
+    if (frame > 0) {  // the first frame shows the face in the interface only (no mip levels)
+      r.SubmitBillboard(face, faceCenter, faceSize, Color(1, 1, 1, 1), BillboardMode::Upright);
+      r.Submit(quad, cutOut, TrsMatrix(cutOutCenter, none, {cutOutSize, cutOutSize, 1}));
+    }
 
     Trail trail;
     trail.startWidth = 0.35f;
@@ -215,6 +224,11 @@ struct Scene {
       AddQuad(clipped, Rect{static_cast<float>(i) * 40.0f, 530, 34, 30},
               Color(1, 0.4f + 0.05f * static_cast<float>(i), 0.2f, 0.9f));
     list.batches.push_back(std::move(clipped));
+
+    UiDrawBatch picture;
+    picture.texture = face;
+    AddQuad(picture, uiFace, Color(1, 1, 1, 1));
+    list.batches.push_back(std::move(picture));
 
     UiDrawBatch map;
     map.texture = miniMap->GetImage();
@@ -284,6 +298,10 @@ int Check(const Bitmap& shot, const Scene& scene, const Camera& camera, const Ve
   const uint8_t* clipped = PixelAt(shot, Vector3(312, 545, 0));
   expect(Near(clipped, scene.uiPanelColor, 2), "the clip rectangle cuts the strip", clipped);
 
+  const uint8_t* uiFace = PixelAt(shot, Vector3(scene.uiFace.x + scene.uiFace.width * 0.5f, scene.uiFace.y + scene.uiFace.height * 0.5f, 0));
+  expect(Near(uiFace, FACE_COLOR, 12), "the interface shows the face picture", uiFace);
+  expect(scene.face && scene.face->rgba.empty(), "a picture read from a file keeps no CPU copy once drawn", nullptr);
+
   const Bitmap& map = *scene.miniMap->GetImage();
   expect(CountColors(map) >= 8, "the mini-map render texture holds a picture", nullptr);
   int colors = CountColors(shot);
@@ -319,7 +337,13 @@ int main(int argc, char** argv) {
   if (!renderer) return 1;
   std::printf("render_smoke: %s\n", renderer->Name().c_str());
 
-  Scene scene;
+  const std::filesystem::path faceFile =
+      std::filesystem::temp_directory_path() / ("render_smoke-face-" + std::to_string(::getpid()) + ".png");
+  Scene scene(faceFile.string());
+  if (!scene.face) {
+    std::fprintf(stderr, "render_smoke: could not write and read back %s\n", faceFile.c_str());
+    return 1;
+  }
   Camera camera;
   camera.position = Vector3(0, 6, -9);
   camera.rotation = glm::quatLookAtLH(glm::normalize(Vector3(0, 1.2f, 7) - camera.position), Vector3(0, 1, 0));
@@ -357,9 +381,13 @@ int main(int argc, char** argv) {
       ImagePtr shot = renderer->ReadPixels();
       if (!shot) {
         std::fprintf(stderr, "render_smoke: could not read the window's pixels\n");
-        return 1;
+        exitCode = 1;
+        break;
       }
-      if (!options.screenshot.empty() && !SavePng(*shot, options.screenshot)) return 1;
+      if (!options.screenshot.empty() && !SavePng(*shot, options.screenshot)) {
+        exitCode = 1;
+        break;
+      }
       if (options.check && Check(*shot, scene, camera, window->DrawableSize()) > 0) exitCode = 1;
       const RenderStats& s = renderer->Stats();
       std::printf("render_smoke: %d meshes (%d culled), %d draw calls, %d triangles\n", s.meshesSubmitted, s.meshesCulled,
@@ -368,5 +396,7 @@ int main(int argc, char** argv) {
     window->SwapBuffers();
   }
   renderer.reset();  // before the window's context goes
+  std::error_code ec;
+  std::filesystem::remove(faceFile, ec);
   return exitCode;
 }
