@@ -42,6 +42,8 @@ constexpr size_t WAKE_LOOP_BODIES = 64;
 constexpr float MAX_MASS = 1e9f;
 // Shapes this close (or overlapping) are in trigger contact.
 constexpr btScalar TOUCH_DISTANCE = 0;
+// A trigger's search of the broadphase's fixed tree covers its box grown by this much (metres).
+constexpr btScalar FIXED_SEARCH_MARGIN = 0.5f;
 
 bool Finite(float v) { return std::isfinite(v); }
 bool Finite(Vector3 v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
@@ -1241,22 +1243,32 @@ void BulletPhysicsWorld::UpdateTriggers() {
     btVector3 min, max;
     trigger->object->getCollisionShape()->getAabb(trigger->object->getWorldTransform(), min, max);
     const btDbvtVolume box = btDbvtVolume::FromMM(min, max);
-    if (!fixed.valid || !(fixed.min == min) || !(fixed.max == max)) {
+    // The fixed tree is searched with the box grown by a margin, again only once the trigger's
+    // box leaves that: a trigger that bobs or walks keeps its list for a while. Its candidates
+    // are the listed leaves its own box overlaps (a fixed leaf's box is the one last seen).
+    btDbvtVolume searched = btDbvtVolume::FromMM(fixed.min, fixed.max);
+    if (!fixed.valid || !searched.Contain(box)) {
+      const btVector3 margin(FIXED_SEARCH_MARGIN, FIXED_SEARCH_MARGIN, FIXED_SEARCH_MARGIN);
       fixed.valid = true;
-      fixed.min = min;
-      fixed.max = max;
+      fixed.min = min - margin;
+      fixed.max = max + margin;
+      searched = btDbvtVolume::FromMM(fixed.min, fixed.max);
       leaves.clear();
-      LeavesInTree(broadphase.m_sets[btDbvtBroadphase::FIXED_SET], box, leaves);
+      LeavesInTree(broadphase.m_sets[btDbvtBroadphase::FIXED_SET], searched, leaves);
       fixed.slots.clear();
       AppendSlots(leaves, fixed.slots);
     } else {
       for (int changed : fixedChanged_) {
         std::erase(fixed.slots, changed);
         const FixedLeaf& seen = fixedSeen_[size_t(changed)];
-        if (seen.leaf && Intersect(seen.leaf->volume, box)) fixed.slots.push_back(changed);
+        if (seen.leaf && Intersect(btDbvtVolume::FromMM(seen.min, seen.max), searched)) fixed.slots.push_back(changed);
       }
     }
-    candidates_ = fixed.slots;
+    candidates_.clear();
+    for (int listed : fixed.slots) {
+      const FixedLeaf& seen = fixedSeen_[size_t(listed)];
+      if (Intersect(btDbvtVolume::FromMM(seen.min, seen.max), box)) candidates_.push_back(listed);
+    }
     leaves.clear();
     LeavesInTree(broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET], box, leaves);
     AppendSlots(leaves, candidates_);

@@ -152,7 +152,8 @@ class BulletPhysicsWorld final : public IPhysicsWorld {
   };
   std::vector<FixedLeaf> fixedSeen_;
   std::vector<int> fixedChanged_;  // slots whose fixed leaf came, went or changed this step
-  // By trigger slot: the fixed-tree colliders its box (as of the last update) overlaps.
+  // By trigger slot: the fixed-tree colliders overlapping the box searched (the trigger's box
+  // grown by a margin when last searched).
   struct TriggerFixed {
     bool valid = false;
     btVector3 min{0, 0, 0}, max{0, 0, 0};

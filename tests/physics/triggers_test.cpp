@@ -198,7 +198,7 @@ TEST_F(TriggerTest, TriggerTouchingStaticGeometryIsReportedOnce) {
 }
 
 // Colliders that rest for a few steps, move on, rest again, are switched off and on, while the
-// zones stay or move: the contacts the events describe are the ones the geometry says, every step
+// zones stay, sway or move: the contacts the events describe are the ones the geometry says, every step
 // (a collider at rest settles in the broadphase's fixed tree, which the update searches only for
 // what changed).
 TEST(TriggerCrowd, ContactsFollowCollidersThatRestAndMove) {
@@ -234,6 +234,9 @@ TEST(TriggerCrowd, ContactsFollowCollidersThatRestAndMove) {
       zoneX[3] = 28.0f;
       world->SetPose(zones[3], At(Vector3(zoneX[3], 1, 0), Quaternion(1, 0, 0, 0), Vector3(2)));
     }
+    // Another sways a little every step (across its depth, so what it holds stays the same).
+    world->SetPose(zones[1], At(Vector3(zoneX[1], 1, 0.3f * std::sin(0.1f * float(step))), Quaternion(1, 0, 0, 0),
+                                Vector3(2)));
     for (Mover& m : movers) {
       if (m.hold-- > 0) continue;
       m.hold = pick(9);  // 0-8 steps: long enough rests settle in the fixed tree
