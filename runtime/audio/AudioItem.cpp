@@ -1,6 +1,12 @@
 #include "runtime/audio/AudioItem.h"
 
+#include <algorithm>
+#include <queue>
+#include <unordered_map>
+#include <vector>
+
 #include "platform/component_registry.h"
+#include "platform/time.h"
 #include "runtime/audio/AudioManager.h"
 
 HIDEOUT_COMPONENT(AudioItem) {}
@@ -8,6 +14,42 @@ HIDEOUT_COMPONENT(AudioItem) {}
 namespace {
 // A one-shot counts as ended this close to its clip's end, or once the source has stopped.
 constexpr float kEndTolerance = 0.01f;
+// A booked one-shot is first looked at this long before its clip should run out (the sound
+// clocks sum frame steps in single precision, and a window frame may be long), then every frame
+// until it has ended.
+constexpr double kLookEarly = 0.25;
+}  // namespace
+
+// The enabled items, and the one-shots booked by the real-time clock to be looked at.
+struct AudioItemClock {
+  struct Booking {
+    double at;
+    uint64_t ticket;  // the watch it belongs to: a stopped, ended or replayed one-shot drops it
+    AudioItem* item;
+  };
+  struct Later {
+    bool operator()(const Booking& a, const Booking& b) const { return a.at != b.at ? a.at > b.at : a.ticket > b.ticket; }
+  };
+  std::vector<AudioItem*> enabled;
+  std::priority_queue<Booking, std::vector<Booking>, Later> due;
+  std::unordered_map<const AudioItem*, uint64_t> watching;  // one-shots watched for their end
+  uint64_t nextTicket = 1;
+
+  // Never destroyed: items may outlive static destruction at exit.
+  static AudioItemClock& Get() {
+    static auto* clock = new AudioItemClock();
+    return *clock;
+  }
+  void Book(AudioItem* item, uint64_t ticket, double secondsLeft) {
+    due.push({Time::UnscaledTime() + std::max(0.0, secondsLeft - kLookEarly), ticket, item});
+  }
+};
+
+namespace {
+const bool hooked = [] {
+  AddGlobalFrameHook(World::Phase::AfterUpdate, [] { AudioItem::AfterUpdate(); });
+  return true;
+}();
 }  // namespace
 
 AudioSource* AudioItem::Source() {
@@ -26,13 +68,16 @@ void AudioItem::PlaySoundOnce(const AudioClipPtr& clip) {
   src->SetClip(clip);
   src->SetTime(0);
   src->Play();
-  watchingOneShot = true;
+  AudioItemClock& clock = AudioItemClock::Get();
+  const uint64_t ticket = clock.nextTicket++;
+  clock.watching[this] = ticket;
+  clock.Book(this, ticket, SecondsLeft());
 }
 
 void AudioItem::PlaySoundLoop(const AudioClipPtr& clip) {
   if (!clip) return;
   gameObject->SetActive(true);
-  watchingOneShot = false;
+  StopWatching();
   AudioSource* src = Source();
   if (!src) return;
   src->SetClip(clip);
@@ -45,7 +90,7 @@ void AudioItem::Play() {
 }
 
 void AudioItem::StopSound() {
-  watchingOneShot = false;
+  StopWatching();
   if (source) source->Stop();
 }
 
@@ -103,24 +148,75 @@ void AudioItem::Set2DSound() {
   src->SetDistances(1, AudioManager::SFX_2D_DISTANCE);
 }
 
-void AudioItem::Update() {
-  if (!source) return;
+void AudioItem::Follow() {
   // A 3D sound follows its object (sounds attached to a moving character).
-  if (source->SpatialBlend() > 0) source->SetPosition(transform->Position());
-  if (!watchingOneShot || source->IsPaused()) return;
+  if (source && source->SpatialBlend() > 0) source->SetPosition(transform->Position());
+}
+
+bool AudioItem::OneShotEnded() const {
+  if (!source || source->IsPaused()) return false;
   const AudioClipPtr& clip = source->Clip();
-  bool ended = !source->IsPlaying() || !clip || source->Time() >= clip->Length() - kEndTolerance;
-  if (ended) RunFinished();
+  return !source->IsPlaying() || !clip || source->Time() >= clip->Length() - kEndTolerance;
+}
+
+double AudioItem::SecondsLeft() const {
+  const AudioClipPtr& clip = source ? source->Clip() : nullptr;
+  if (!clip) return 0.0;
+  return (static_cast<double>(clip->Length()) - kEndTolerance - source->Time()) / source->Pitch();
+}
+
+void AudioItem::AfterUpdate() {
+  AudioItemClock& clock = AudioItemClock::Get();
+  for (AudioItem* item : clock.enabled) item->Follow();
+  const double now = Time::UnscaledTime();
+  std::vector<AudioItemClock::Booking> again;
+  while (!clock.due.empty() && clock.due.top().at <= now) {
+    const AudioItemClock::Booking booking = clock.due.top();
+    clock.due.pop();
+    auto it = clock.watching.find(booking.item);
+    if (it == clock.watching.end() || it->second != booking.ticket) continue;
+    AudioItem* item = booking.item;
+    if (item->IsActiveAndEnabled() && item->OneShotEnded()) {
+      item->RunFinished();  // may book other items, or this one again
+    } else {
+      again.push_back(booking);  // near its end (or paused): looked at again next frame
+    }
+  }
+  for (const AudioItemClock::Booking& booking : again) clock.Book(booking.item, booking.ticket, booking.item->SecondsLeft());
+}
+
+void AudioItem::StopWatching() { AudioItemClock::Get().watching.erase(this); }
+
+void AudioItem::OnEnable() {
+  auto& enabled = AudioItemClock::Get().enabled;
+  if (enabledSlot != SIZE_MAX) return;
+  enabledSlot = enabled.size();
+  enabled.push_back(this);
 }
 
 void AudioItem::OnDisable() {
   // An inactive item is silent, like any disabled sound.
-  watchingOneShot = false;
+  StopWatching();
   if (source) source->Stop();
+  auto& enabled = AudioItemClock::Get().enabled;
+  if (enabledSlot == SIZE_MAX) return;
+  enabled[enabledSlot] = enabled.back();
+  enabled[enabledSlot]->enabledSlot = enabledSlot;
+  enabled.pop_back();
+  enabledSlot = SIZE_MAX;
+}
+
+AudioItem::~AudioItem() {
+  StopWatching();
+  auto& enabled = AudioItemClock::Get().enabled;
+  if (enabledSlot == SIZE_MAX) return;
+  enabled[enabledSlot] = enabled.back();
+  enabled[enabledSlot]->enabledSlot = enabledSlot;
+  enabled.pop_back();
 }
 
 void AudioItem::RunFinished() {
-  watchingOneShot = false;
+  StopWatching();
   auto callback = std::move(finished);
   finished = nullptr;
   if (callback) callback();

@@ -1,6 +1,10 @@
 #pragma once
 // One playing sound: a scene object with one audio source, handed out by the AudioManager from
-// its queue of idle items and given back when a one-shot ends.
+// its queue of idle items and given back when a one-shot ends. Items have no per-frame code of
+// their own: after each frame's Update, the enabled 3D ones follow their objects, and only the
+// one-shots whose clip is due to end are looked at (each is booked at the time its clip runs out).
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,7 +23,8 @@ class AudioItem : public Component {
   bool IsPlaying() const;
 
   // Activates the item and plays `clip` once; `finished` runs when it has ended. Nothing for a
-  // missing clip.
+  // missing clip. The end is booked from the clip's length and the source's pitch now (a pause
+  // only delays it); a later change of pitch or time made on the source itself is not seen.
   void PlaySoundOnce(const AudioClipPtr& clip);
   // Activates the item and plays `clip` looping until stopped. Nothing for a missing clip.
   void PlaySoundLoop(const AudioClipPtr& clip);
@@ -40,12 +45,23 @@ class AudioItem : public Component {
   // Heard everywhere at full volume.
   void Set2DSound();
 
-  void Update() override;
+  void OnEnable() override;
   void OnDisable() override;
+  ~AudioItem() override;
+
+  // After the frame's Update (a frame hook): enabled 3D items take their object's position, and
+  // one-shots that have ended run their finish callbacks.
+  static void AfterUpdate();
 
  private:
+  friend struct AudioItemClock;
+  void Follow();
+  // True once the one-shot has ended (its source stopped, or within the end tolerance).
+  bool OneShotEnded() const;
+  // Seconds of the real-time clock until the one-shot's clip runs out at its pitch.
+  double SecondsLeft() const;
+  void StopWatching();
   void RunFinished();
   std::unique_ptr<AudioSource> source;
-  // Set while a one-shot is being watched for its end.
-  bool watchingOneShot = false;
+  size_t enabledSlot = SIZE_MAX;  // index among the enabled items, SIZE_MAX when disabled
 };

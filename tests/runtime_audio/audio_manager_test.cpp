@@ -188,6 +188,82 @@ TEST_F(AudioManagerTest, FinishCallbacksRunOnceWhenTheClipEnds) {
   EXPECT_EQ(m->UnuseAudioItems.size(), 1u);
 }
 
+// A one-shot ends on the first frame that finds its source stopped or within 10 ms of the clip's
+// end (the source's clock as the frame starts), whatever the clip, pitch, frame length or pauses.
+TEST_F(AudioManagerTest, AOneShotEndsOnTheFirstFrameItsClipHasRunOut) {
+  struct Case {
+    const char* name;
+    float seconds, pitch, dt;
+    int pauseFrom, pauseTo;  // frames after the start, -1: never paused
+  };
+  const Case cases[] = {
+      {"at 60 Hz", 0.3f, 1, 1.0f / 60, -1, -1},
+      {"twice as fast", 1.0f, 2, 1.0f / 60, -1, -1},
+      {"half as fast", 0.4f, 0.5f, 1.0f / 60, -1, -1},
+      {"long frames", 0.75f, 1, 0.1f, -1, -1},
+      {"shorter than the tolerance", 0.005f, 1, 1.0f / 60, -1, -1},
+      {"paused halfway", 0.5f, 1, 1.0f / 60, 10, 70},
+      {"paused near the end", 0.5f, 1, 1.0f / 60, 27, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetWorld();
+    AudioManager* m = Make(1);
+    AudioClipPtr clip = MakeClip("effect", c.seconds);
+    AudioItem* item = m->GetAudioItem();
+    item->Source()->SetPitch(c.pitch);
+    int ended = 0;
+    item->SetFinishAction([&] { ++ended; });
+    item->PlaySoundOnce(clip);
+    AudioSource* source = item->Source();
+    bool due = false;
+    for (int frame = 0; frame < 400 && !ended; ++frame) {
+      if (frame == c.pauseFrom) item->PauseSound();
+      if (frame == c.pauseTo) item->UnPauseSound();
+      due = !source->IsPaused() && (!source->IsPlaying() || source->Time() >= clip->Length() - 0.01f);
+      Frames(1, c.dt);
+      ASSERT_EQ(ended, due ? 1 : 0) << "frame " << frame << ", clip time " << source->Time();
+    }
+    EXPECT_EQ(ended, 1);
+  }
+}
+
+// A one-shot stopped, or its item given a new one-shot, does not end on the old clip's time; an
+// item destroyed while it plays is simply gone.
+TEST_F(AudioManagerTest, AStoppedReplayedOrDestroyedOneShotKeepsNoOldEnd) {
+  AudioManager* m = Make(2);
+  int ends = 0;
+  AudioItem* replayed = m->GetAudioItem();
+  replayed->PlaySoundOnce(MakeClip("short", 0.2f));
+  Frames(6);
+  replayed->PlaySoundOnce(MakeClip("long", 1.0f));
+  replayed->SetFinishAction([&] { ++ends; });
+  AudioItem* stopped = m->GetAudioItem();
+  stopped->PlaySoundOnce(MakeClip("short", 0.2f));
+  stopped->SetFinishAction([&] { ++ends; });
+  stopped->StopSound();
+  AudioItem* destroyed = m->PlaySFX(MakeClip("short", 0.2f));
+  GetWorld().Destroy(destroyed->gameObject);
+  Frames(30);  // 0.5 s: past the short clips' end
+  EXPECT_EQ(ends, 0);
+  Frames(40);  // past the long one's
+  EXPECT_EQ(ends, 1);
+}
+
+// A 3D item on a moving object keeps its source where the object is.
+TEST_F(AudioManagerTest, A3DItemFollowsItsObject) {
+  AudioManager* m = Make(1);
+  GameObject* walker = GetWorld().CreateObject("Walker");
+  AudioItem* steps = m->PlaySound(MakeClip("steps", 1), AudioMixerGroupType::SFX, true);
+  steps->transform->SetParent(walker->transform, false);
+  steps->Set3DSound(20);
+  for (float x : {3.0f, 7.5f}) {
+    walker->transform->SetPosition(Vector3(x, 0, 1));
+    Frames(1);
+    EXPECT_EQ(steps->Source()->Position(), Vector3(x, 0, 1));
+  }
+}
+
 TEST_F(AudioManagerTest, EffectsAre2DOr3DInTheEffectsGroup) {
   AudioManager* m = Make(0);
   GameObject* at = GetWorld().CreateObject("Point");
