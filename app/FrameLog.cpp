@@ -55,7 +55,7 @@ void FrameLog::BeginFrame() {
 void FrameLog::EndFrame(const RenderStats& stats) {
   if (!file_) return;
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
-  std::fprintf(file_, "%ld %.3f %s %d %d %d %d %d %d %.3f\n", frame_++, ms, FramePhase(), stats.drawCalls,
+  std::fprintf(file_, "%ld %.3f %s %d %d %d %d %d %d %.3f %d\n", frame_++, ms, FramePhase(), stats.drawCalls,
                stats.shadowDrawCalls, stats.triangles, stats.meshesSubmitted, stats.meshesCulled, stats.uiBatches,
-               CpuMilliseconds() - cpuStart_);
+               CpuMilliseconds() - cpuStart_, stats.stillShadowRedraws);
 }

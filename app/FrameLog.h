@@ -19,8 +19,9 @@ class FrameLog {
   // Call at the start of every frame.
   void BeginFrame();
   // Call once the frame is shown: writes "<frame> <ms> <phase> <draw calls> <shadow draw calls>
-  // <triangles> <meshes submitted> <meshes culled> <ui batches> <cpu ms>", the last the
-  // processor time of all the process's threads (the driver's included) over the frame.
+  // <triangles> <meshes submitted> <meshes culled> <ui batches> <cpu ms> <still shadow redraws>",
+  // cpu ms the processor time of all the process's threads (the driver's included) over the
+  // frame, the last 1 when the shadow map of the map's still geometry was drawn again.
   void EndFrame(const RenderStats& stats);
 
  private:

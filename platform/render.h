@@ -295,6 +295,7 @@ struct RenderStats {
   int uiTriangles = 0;
   int drawCalls = 0;
   int shadowDrawCalls = 0;  // of drawCalls, those of the shadow map
+  int stillShadowRedraws = 0;  // 1 when the shadow map of the still casters was drawn again
   int triangles = 0;
   long frames = 0;  // frames ended since creation
 };
@@ -317,8 +318,10 @@ class IRenderer {
 
   // Starts a frame seen from camera, drawn into target (null: the window) at EndFrame.
   virtual void BeginFrame(const Camera& camera, const RenderTexturePtr& target = nullptr) = 0;
-  // A mesh with a material (its state now) at a model matrix; culled when out of view.
-  virtual void Submit(const MeshPtr& mesh, const Material& material, const Matrix4& model) = 0;
+  // A mesh with a material (its state now) at a model matrix; culled when out of view. still: its
+  // object never moves (map geometry), so what the renderer derives from it, as its shadow, may
+  // be kept across frames while the same still meshes come every frame.
+  virtual void Submit(const MeshPtr& mesh, const Material& material, const Matrix4& model, bool still = false) = 0;
   // A picture of size (width, height) in world units centred on center, facing the camera.
   virtual void SubmitBillboard(const ImagePtr& image, const Vector3& center, const Vector2& size,
                                const Color& tint, BillboardMode mode = BillboardMode::FaceCamera) = 0;

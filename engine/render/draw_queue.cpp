@@ -31,8 +31,14 @@ uint64_t DrawQueue::PackState(const MaterialRenderState& s) {
   return key;
 }
 
-void DrawQueue::Begin(const Camera& camera, float aspect) {
+bool DrawQueue::CastsShadow(const MaterialRenderState& s) {
+  return !s.sortBackToFront && !s.blend && !s.transparentSurface && !s.alphaTest;  // cut-outs would cast squares
+}
+
+void DrawQueue::Begin(const Camera& camera, float aspect, bool casters) {
   camera_ = camera;
+  keepCasters_ = casters;
+  casters_.clear();
   aspect_ = aspect > 0.0f && std::isfinite(aspect) ? aspect : 1.0f;
   forward_ = camera.Forward();
   viewProjection_ = CameraViewProjection(camera, aspect_);
@@ -49,14 +55,15 @@ void DrawQueue::Begin(const Camera& camera, float aspect) {
   culled_ = 0;
 }
 
-bool DrawQueue::AddMesh(const MeshPtr& mesh, const Material& material, const Matrix4& model) {
+bool DrawQueue::AddMesh(const MeshPtr& mesh, const Material& material, const Matrix4& model, bool still) {
   if (!mesh || mesh->indices.empty() || mesh->vertices.empty()) return false;
   Bounds world = TransformBounds(mesh->LocalBounds(), model);
+  const MaterialRenderState& state = material.RenderState();
+  if (keepCasters_ && CastsShadow(state)) casters_.push_back(ShadowCaster{mesh, model, world, still});
   if (!TestPlanesAABB(planes_, world)) {
     ++culled_;
     return false;
   }
-  const MaterialRenderState& state = material.RenderState();
   Vector2 scale = material.MainTextureScale(), offset = material.MainTextureOffset();
   meshes_.push_back(MeshItem{mesh, material.MainTexture(), model, state, Vector4(scale, offset), PackState(state),
                              DepthOf(world.center)});

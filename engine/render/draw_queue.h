@@ -35,6 +35,14 @@ struct MeshItem {
   float depth;         // of the bounds centre along the camera's forward axis
 };
 
+// An opaque mesh that can cast the sun's shadow, kept whether or not the camera sees it.
+struct ShadowCaster {
+  MeshPtr mesh;
+  Matrix4 model;
+  Bounds world;
+  bool still;  // its object never moves
+};
+
 struct UnlitItem {
   ImagePtr texture;  // null: plain colour
   UnlitBlend blend;
@@ -71,10 +79,11 @@ struct DrawBatch {
 
 class DrawQueue {
  public:
-  // Empties the queue for a frame seen by camera through a viewport of this aspect.
-  void Begin(const Camera& camera, float aspect);
-  // Adds a mesh; false (nothing added) when it is empty or outside the view volume.
-  bool AddMesh(const MeshPtr& mesh, const Material& material, const Matrix4& model);
+  // Empties the queue for a frame seen by camera through a viewport of this aspect; with
+  // casters, every mesh that can cast a shadow is also kept in Casters(), seen or not.
+  void Begin(const Camera& camera, float aspect, bool casters = false);
+  // Adds a mesh; false (nothing added to the view) when it is empty or outside the view volume.
+  bool AddMesh(const MeshPtr& mesh, const Material& material, const Matrix4& model, bool still = false);
   // Adds unlit triangles whose depth along the camera's forward axis is depth.
   void AddUnlit(std::span<const UnlitVertex> vertices, const ImagePtr& texture, UnlitBlend blend, bool depthWrite,
                 float alphaCutoff, float depth, int queue = RENDER_QUEUE_TRANSPARENT);
@@ -104,6 +113,9 @@ class DrawQueue {
   const std::vector<DrawBatch>& Batches() const { return batches_; }
   const std::vector<uint32_t>& Order() const { return order_; }
   int CulledCount() const { return culled_; }
+  const std::vector<ShadowCaster>& Casters() const { return casters_; }
+  // Whether meshes drawn in this state cast the sun's shadow (opaque, nothing cut out).
+  static bool CastsShadow(const MaterialRenderState& state);
   // Pairs of line ends, depth-tested and on top.
   const std::vector<UnlitVertex>& Lines() const { return lines_; }
   const std::vector<UnlitVertex>& LinesOnTop() const { return linesOnTop_; }
@@ -130,6 +142,8 @@ class DrawQueue {
   std::vector<UiVertex> uiVertices_;
   std::vector<UiRun> uiRuns_;
   std::vector<UnlitVertex> scratch_;
+  std::vector<ShadowCaster> casters_;
+  bool keepCasters_ = false;
   int culled_ = 0;
 };
 

@@ -3,8 +3,10 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "engine/render/draw_queue.h"
 #include "engine/render/gl_resources.h"
 #include "engine/render/gl_shaders.h"
+#include "engine/render/shadow_layout.h"
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/ui_draw.h"
@@ -121,26 +124,81 @@ class GlState {
 
 struct LitUniforms {
   GLint viewProj, cameraPos, toLight, lightColor, ambient, fog, fogColor, mode, cutoff, premultiply, texture;
-  GLint lightViewProj, shadowMap, shadows, shadowStrength, textured;
+  GLint lightViewProj, shadowMap, shadowStrength;
 };
 
 // A build of the lit program and the per-draw values last given to it.
 struct LitProgram {
   GlProgram program;
   LitUniforms u{};
-  int mode = -1, premultiply = -1, textured = -1;
+  int mode = -1, premultiply = -1;
   float cutoff = -2.0f;
 };
 
-// The lit fragment shader with the alpha-test line compiled in or out: a shader that can discard
-// has its depth tested after it runs, so hidden pixels of solid surfaces would all be shaded.
-std::string LitFragmentSource(bool alphaTest) {
+// What a build of the lit program has compiled in. The software driver runs both sides of a
+// branch for every pixel, so what a draw does not need is left out rather than skipped.
+enum LitFeature : int {
+  LIT_ALPHA_TEST = 1,  // a shader that can discard has its depth tested after it runs
+  LIT_TEXTURED = 2,    // reads the main texture (meshes with none use the plain white)
+  LIT_SHADOWS = 4,     // reads the sun's shadow map
+  LIT_VARIANTS = 8,
+};
+
+std::string LitFragmentSource(int features) {
+  std::string defines;
+  if (features & LIT_ALPHA_TEST) defines += "#define ALPHA_TEST 1\n";
+  if (features & LIT_TEXTURED) defines += "#define TEXTURED 1\n";
+  if (features & LIT_SHADOWS) defines += "#define SHADOWS 1\n";
   std::string source = LIT_FRAGMENT_SHADER;
-  if (alphaTest) source.insert(source.find('\n') + 1, "#define ALPHA_TEST 1\n");
+  source.insert(source.find('\n') + 1, defines);
   return source;
 }
 
-constexpr GLsizei SHADOW_MAP_SIZE = 1024;
+constexpr GLsizei SHADOW_MAP_SIZE = ShadowLayout::WINDOW_TEXELS;
+constexpr GLenum SHADOW_DEPTH_FORMAT = GL_DEPTH_COMPONENT24;  // both maps: they are copied into each other
+
+// A depth texture for a shadow map (compared when sampled) and its framebuffer; false when the
+// device cannot draw into it (both are deleted then).
+bool MakeDepthMap(GLsizei width, GLsizei height, GLuint& texture, GLuint& framebuffer) {
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, SHADOW_DEPTH_FORMAT, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &texture);
+    framebuffer = texture = 0;
+  }
+  return complete;
+}
+
+// Casters of one mesh drawn together into a shadow map: instance records [first, first + count).
+struct ShadowRun {
+  const Mesh* source;
+  const GlMesh* mesh;
+  uint32_t first, count;
+};
+
+// Folds one 32-bit word into a 64-bit FNV-1a hash.
+uint64_t Fold(uint64_t hash, uint32_t word) { return (hash ^ word) * 0x100000001b3ull; }
+uint64_t Fold(uint64_t hash, float value) {
+  uint32_t word;
+  std::memcpy(&word, &value, sizeof word);
+  return Fold(hash, word);
+}
 struct UnlitUniforms {
   GLint viewProj, cameraPos, fog, fogColor, cutoff, fogMode, texture;
 };
@@ -174,18 +232,23 @@ class GlRenderer final : public IRenderer {
     glDeleteSamplers(3, samplers);
     if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+    ReleaseStillMap();
   }
 
   bool Init() {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     name_ = std::string("OpenGL ") + (version ? version : "?") + " / " + (device ? device : "?");
-    if (!litSolid_.program.Build("lit", LIT_VERTEX_SHADER, LitFragmentSource(false).c_str()) ||
-        !litCutout_.program.Build("lit cut-out", LIT_VERTEX_SHADER, LitFragmentSource(true).c_str()) ||
-        !unlit_.Build("unlit", UNLIT_VERTEX_SHADER, UNLIT_FRAGMENT_SHADER) ||
+    for (int features = 0; features < LIT_VARIANTS; ++features) {
+      const std::string name = "lit " + std::to_string(features);
+      if (!lit_[features].program.Build(name.c_str(), LIT_VERTEX_SHADER, LitFragmentSource(features).c_str()))
+        return false;
+    }
+    if (!unlit_.Build("unlit", UNLIT_VERTEX_SHADER, UNLIT_FRAGMENT_SHADER) ||
         !ui_.Build("ui", UI_VERTEX_SHADER, UI_FRAGMENT_SHADER))
       return false;
-    for (LitProgram* lit : {&litSolid_, &litCutout_}) {
+    for (LitProgram& litProgram : lit_) {
+      LitProgram* lit = &litProgram;
       GLuint p = lit->program.Id();
       lit->u = {glGetUniformLocation(p, "uViewProj"),   glGetUniformLocation(p, "uCameraPos"),
                 glGetUniformLocation(p, "uToLight"),    glGetUniformLocation(p, "uLightColor"),
@@ -193,8 +256,7 @@ class GlRenderer final : public IRenderer {
                 glGetUniformLocation(p, "uFogColor"),   glGetUniformLocation(p, "uMode"),
                 glGetUniformLocation(p, "uCutoff"),     glGetUniformLocation(p, "uPremultiply"),
                 glGetUniformLocation(p, "uTexture"),    glGetUniformLocation(p, "uLightViewProj"),
-                glGetUniformLocation(p, "uShadowMap"),  glGetUniformLocation(p, "uShadows"),
-                glGetUniformLocation(p, "uShadowStrength"), glGetUniformLocation(p, "uTextured")};
+                glGetUniformLocation(p, "uShadowMap"),  glGetUniformLocation(p, "uShadowStrength")};
       glUseProgram(p);
       glUniform1i(lit->u.texture, 0);
       glUniform1i(lit->u.shadowMap, 1);
@@ -272,16 +334,16 @@ class GlRenderer final : public IRenderer {
     camera_ = camera;
     target_ = target;
     Vector2 size = ViewSize();
-    queue_.Begin(camera, size.y > 0.0f ? size.x / size.y : 1.0f);
+    queue_.Begin(camera, size.y > 0.0f ? size.x / size.y : 1.0f, WantsShadows());
     long frames = stats_.frames;
     current_ = RenderStats{};
     current_.frames = frames;
   }
 
-  void Submit(const MeshPtr& mesh, const Material& material, const Matrix4& model) override {
+  void Submit(const MeshPtr& mesh, const Material& material, const Matrix4& model, bool still) override {
     if (!InFrame() || !mesh) return;
     ++current_.meshesSubmitted;
-    queue_.AddMesh(mesh, material, model);
+    queue_.AddMesh(mesh, material, model, still);
   }
   void SubmitBillboard(const ImagePtr& image, const Vector3& center, const Vector2& size, const Color& tint,
                        BillboardMode mode) override {
@@ -323,9 +385,10 @@ class GlRenderer final : public IRenderer {
     bool drawable = size.x >= 1.0f && size.y >= 1.0f && (!target_ || target);
     if (drawable) {
       queue_.Build();
-      Prepare();
-      // The window's view only: small render textures (shop preview, mini-map) go without.
-      shadowsThisFrame_ = !target && lighting_.shadowDistance > 0.0f && DrawShadowMap();
+      const bool shadows = WantsShadows() && EnsureShadowMap();
+      if (shadows) PlanShadows();
+      Prepare(shadows);
+      shadowsThisFrame_ = shadows && DrawShadowMap();
       glBindFramebuffer(GL_FRAMEBUFFER, target ? target->framebuffer : 0);
       glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
       state_.Scissor(false);
@@ -396,8 +459,11 @@ class GlRenderer final : public IRenderer {
   // The UI coordinate space: window pixels, or the target's pixels.
   Vector2 UiSize() const { return target_ ? ViewSize() : windowSize_; }
 
+  // The window's view only: small render textures (shop preview, mini-map) go without.
+  bool WantsShadows() const { return !target_ && lighting_.shadowDistance > 0.0f && !shadowFailed_; }
+
   // Uploads every mesh, texture, instance record and vertex the frame needs, before drawing.
-  void Prepare() {
+  void Prepare(bool shadows) {
     const auto& batches = queue_.Batches();
     const auto& order = queue_.Order();
     const auto& items = queue_.Meshes();
@@ -439,6 +505,10 @@ class GlRenderer final : public IRenderer {
         instances_.insert(instances_.end(), {m.textureST.x, m.textureST.y, m.textureST.z, m.textureST.w});
       }
     }
+    if (shadows) {
+      AppendShadowRuns(stillOrder_, stillRuns_);
+      AppendShadowRuns(windowOrder_, windowRuns_);
+    }
     linesFirst_ = static_cast<uint32_t>(unlitUpload_.size());
     unlitUpload_.insert(unlitUpload_.end(), queue_.Lines().begin(), queue_.Lines().end());
     linesOnTopFirst_ = static_cast<uint32_t>(unlitUpload_.size());
@@ -463,7 +533,8 @@ class GlRenderer final : public IRenderer {
     Vector3 toLight = -lighting_.lightDirection;
     toLight = glm::length(toLight) > 1e-6f ? glm::normalize(toLight) : Vector3(0.0f, 1.0f, 0.0f);
     const Vector3 fog(camera_.fogStart, camera_.fogEnd, camera_.fog ? 1.0f : 0.0f);
-    for (LitProgram* lit : {&litSolid_, &litCutout_}) {
+    for (LitProgram& litProgram : lit_) {
+      LitProgram* lit = &litProgram;
       const LitUniforms& u = lit->u;
       state_.Program(lit->program.Id());
       glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &vp[0][0]);
@@ -473,7 +544,6 @@ class GlRenderer final : public IRenderer {
       SetColor3(u.ambient, lighting_.ambientColor);
       glUniform3f(u.fog, fog.x, fog.y, fog.z);
       SetColor3(u.fogColor, camera_.fogColor);
-      glUniform1i(u.shadows, shadowsThisFrame_ ? 1 : 0);
       if (shadowsThisFrame_) {
         glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, &lightViewProj_[0][0]);
         glUniform1f(u.shadowStrength, std::clamp(lighting_.shadowStrength, 0.0f, 1.0f));
@@ -481,7 +551,6 @@ class GlRenderer final : public IRenderer {
       lit->mode = -1;
       lit->cutoff = -2.0f;
       lit->premultiply = -1;
-      lit->textured = -1;
     }
     if (shadowsThisFrame_) {
       glActiveTexture(GL_TEXTURE1);
@@ -498,11 +567,14 @@ class GlRenderer final : public IRenderer {
   }
 
   void LitParameters(int mode, float cutoff, int premultiply, GLuint texture) {
-    LitProgram& lit = cutoff >= 0.0f ? litCutout_ : litSolid_;
+    // The plain white texture multiplies by one: those meshes skip the read. The through-wall
+    // colour (mode 2) reads neither texture nor shadow.
+    int features = 0;
+    if (cutoff >= 0.0f) features |= LIT_ALPHA_TEST;
+    if (texture != textures_.White() && mode != 2) features |= LIT_TEXTURED;
+    if (shadowsThisFrame_ && mode != 2) features |= LIT_SHADOWS;
+    LitProgram& lit = lit_[features];
     state_.Program(lit.program.Id());
-    // The plain white texture multiplies by one: those meshes skip the read.
-    const int textured = texture != textures_.White() ? 1 : 0;
-    if (textured != lit.textured) glUniform1i(lit.u.textured, lit.textured = textured);
     if (mode != lit.mode) glUniform1i(lit.u.mode, lit.mode = mode);
     if (cutoff != lit.cutoff) glUniform1f(lit.u.cutoff, lit.cutoff = cutoff);
     if (premultiply != lit.premultiply) glUniform1i(lit.u.premultiply, lit.premultiply = premultiply);
@@ -567,10 +639,12 @@ class GlRenderer final : public IRenderer {
   }
 
   // The instanced draw of a mesh batch with the program in use.
-  void DrawInstances(size_t b, const GlMesh& mesh, uint32_t count) {
+  void DrawInstances(size_t b, const GlMesh& mesh, uint32_t count) { DrawInstancesFrom(batchFirst_[b], mesh, count); }
+  // Instances [first, first + count) of the frame's records.
+  void DrawInstancesFrom(uint32_t first, const GlMesh& mesh, uint32_t count) {
     state_.VertexArray(mesh.vao);
     state_.ArrayBuffer(instanceBuffer_);
-    const size_t base = static_cast<size_t>(batchFirst_[b]) * INSTANCE_STRIDE;
+    const size_t base = static_cast<size_t>(first) * INSTANCE_STRIDE;
     auto at = [&](size_t floats) { return reinterpret_cast<void*>(base + floats * sizeof(float)); };
     for (GLuint c = 0; c < 4; ++c) glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, INSTANCE_STRIDE, at(c * 4));
     for (GLuint c = 0; c < 3; ++c) glVertexAttribPointer(8 + c, 3, GL_FLOAT, GL_FALSE, INSTANCE_STRIDE, at(16 + c * 3));
@@ -581,86 +655,143 @@ class GlRenderer final : public IRenderer {
     current_.triangles += mesh.indexCount / 3 * static_cast<int>(count);
   }
 
-  // The light's view: an orthographic box round the ground the camera looks at, moved in whole
-  // shadow-map texels so edges do not shimmer as the camera turns.
-  Matrix4 LightViewProjection() const {
-    const float radius = lighting_.shadowDistance * 0.5f;
-    Vector3 forward = camera_.Forward();
-    forward.y = 0.0f;
-    forward = glm::length(forward) > 1e-4f ? glm::normalize(forward) : Vector3(0.0f, 0.0f, 1.0f);
-    Vector3 center = camera_.position + forward * (radius * 0.8f);
-    Vector3 dir = lighting_.lightDirection;
-    dir = glm::length(dir) > 1e-6f ? glm::normalize(dir) : Vector3(0.0f, -1.0f, 0.0f);
-    const Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3(0.0f, 0.0f, 1.0f) : Vector3(0.0f, 1.0f, 0.0f);
-    const float depth = 200.0f;
-    Matrix4 view = glm::lookAt(center - dir * (depth * 0.5f), center, up);
-    const float texel = 2.0f * radius / static_cast<float>(SHADOW_MAP_SIZE);
-    Vector4 origin = view * Vector4(center, 1.0f);
-    view = glm::translate(Matrix4(1.0f), Vector3(std::round(origin.x / texel) * texel - origin.x,
-                                                 std::round(origin.y / texel) * texel - origin.y, 0.0f)) *
-           view;
-    return glm::ortho(-radius, radius, -radius, radius, 0.0f, depth) * view;
-  }
-
   bool EnsureShadowMap() {
     if (shadowFramebuffer_) return true;
     if (shadowFailed_) return false;
-    glGenTextures(1, &shadowTexture_);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glGenFramebuffers(1, &shadowFramebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const bool made = MakeDepthMap(SHADOW_MAP_SIZE, SHADOW_MAP_SIZE, shadowTexture_, shadowFramebuffer_);
     state_.Invalidate();
-    if (!complete) {
+    if (!made) {
       Log::Error("[Render] the shadow map cannot be made on this device; drawing without shadows");
-      glDeleteFramebuffers(1, &shadowFramebuffer_);
-      glDeleteTextures(1, &shadowTexture_);
-      shadowFramebuffer_ = shadowTexture_ = 0;
       shadowFailed_ = true;
     }
-    return complete;
+    return made;
   }
 
-  // Depth of every opaque mesh of the frame seen from the sun; false when no map can be made.
+  // The still casters' map at this size (made again when the size changes); false when the device
+  // cannot make it, and from then on every caster is drawn each frame.
+  bool EnsureStillMap(const TexelRect& rect) {
+    if (stillFailed_) return false;
+    if (stillFramebuffer_ && stillWidth_ == rect.width && stillHeight_ == rect.height) return true;
+    ReleaseStillMap();
+    const bool made = MakeDepthMap(rect.width, rect.height, stillTexture_, stillFramebuffer_);
+    state_.Invalidate();
+    if (!made) {
+      Log::Warning("[Render] the still shadow map cannot be made; every shadow is drawn each frame");
+      stillFailed_ = true;
+      return false;
+    }
+    stillWidth_ = rect.width;
+    stillHeight_ = rect.height;
+    return true;
+  }
+  void ReleaseStillMap() {
+    if (stillFramebuffer_) glDeleteFramebuffers(1, &stillFramebuffer_);
+    if (stillTexture_) glDeleteTextures(1, &stillTexture_);
+    stillFramebuffer_ = stillTexture_ = 0;
+    stillWidth_ = stillHeight_ = 0;
+  }
+
+  // Where the frame's shadow maps lie and which casters each must draw: the still ones only when
+  // their map is drawn again, the moving ones (and all when there is no still map) every frame,
+  // each culled to its map.
+  void PlanShadows() {
+    const auto& casters = queue_.Casters();
+    uint64_t key = 0xcbf29ce484222325ull;
+    Vector3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    bool hasStill = false;
+    if (!stillFailed_) {
+      for (const ShadowCaster& c : casters) {
+        if (!c.still) continue;
+        hasStill = true;
+        key = Fold(Fold(Fold(key, static_cast<uint32_t>(c.mesh->Id())), static_cast<uint32_t>(c.mesh->Id() >> 32)),
+                   c.mesh->version);
+        const float* m = &c.model[0][0];
+        for (int i = 0; i < 16; ++i) key = Fold(key, m[i]);
+        lo = glm::min(lo, c.world.Min());
+        hi = glm::max(hi, c.world.Max());
+      }
+    }
+    const Bounds stillBounds = hasStill ? Bounds::FromMinMax(lo, hi) : Bounds{};
+    shadowFrame_ = shadowLayout_.Plan(camera_, lighting_.lightDirection, lighting_.shadowDistance, key, hasStill,
+                                      stillBounds);
+    if (shadowFrame_.redrawStill && !EnsureStillMap(shadowFrame_.still)) {
+      hasStill = false;
+      shadowLayout_.Invalidate();
+      shadowFrame_ = shadowLayout_.Plan(camera_, lighting_.lightDirection, lighting_.shadowDistance, key, false, {});
+    }
+    stillOrder_.clear();
+    windowOrder_.clear();
+    for (uint32_t i = 0; i < casters.size(); ++i) {
+      const ShadowCaster& c = casters[i];
+      if (hasStill && c.still) {
+        if (shadowFrame_.redrawStill && shadowLayout_.Reaches(c.world, shadowFrame_.still)) stillOrder_.push_back(i);
+      } else if (shadowLayout_.Reaches(c.world, shadowFrame_.window)) {
+        windowOrder_.push_back(i);
+      }
+    }
+    // Depth alone is drawn: casters of one mesh share a draw, whatever their materials.
+    auto byMesh = [&](uint32_t a, uint32_t b) { return casters[a].mesh->Id() < casters[b].mesh->Id(); };
+    std::stable_sort(stillOrder_.begin(), stillOrder_.end(), byMesh);
+    std::stable_sort(windowOrder_.begin(), windowOrder_.end(), byMesh);
+  }
+
+  // Instance records of casters in order, one run per mesh.
+  void AppendShadowRuns(const std::vector<uint32_t>& order, std::vector<ShadowRun>& runs) {
+    const auto& casters = queue_.Casters();
+    runs.clear();
+    for (uint32_t i : order) {
+      const ShadowCaster& c = casters[i];
+      if (runs.empty() || runs.back().source != c.mesh.get())
+        runs.push_back(ShadowRun{c.mesh.get(), meshes_.Get(c.mesh, instanceBuffer_),
+                                 static_cast<uint32_t>(instances_.size() / INSTANCE_FLOATS), 0});
+      const float* model = &c.model[0][0];
+      instances_.insert(instances_.end(), model, model + 16);
+      instances_.resize(instances_.size() + (INSTANCE_FLOATS - 16), 0.0f);  // read by the lit program only
+      ++runs.back().count;
+    }
+  }
+
+  void DrawShadowRuns(const std::vector<ShadowRun>& runs, const Matrix4& viewProj) {
+    state_.Program(shadow_.Id());
+    glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, &viewProj[0][0]);
+    for (const ShadowRun& run : runs) {
+      if (!run.mesh || run.mesh->indexCount == 0) continue;
+      DrawInstancesFrom(run.first, *run.mesh, run.count);
+      ++current_.shadowDrawCalls;
+    }
+  }
+
+  // The frame's shadow map: its part of the still map (drawn again first when planned so), then
+  // the moving casters; false when no map can be made.
   bool DrawShadowMap() {
-    if (!EnsureShadowMap()) return false;
-    lightViewProj_ = LightViewProjection();
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-    glViewport(0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE);
+    lightViewProj_ = shadowFrame_.windowViewProj;
     state_.Scissor(false);
     state_.Blend(false, GL_ONE, GL_ZERO);
     state_.Depth(true, true);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    state_.Program(shadow_.Id());
-    glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, &lightViewProj_[0][0]);
     state_.Cull(CullMode::Off);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
-    const auto& batches = queue_.Batches();
-    for (size_t b = 0; b < batches.size(); ++b) {
-      const DrawBatch& batch = batches[b];
-      if (batch.kind != BatchKind::Mesh || (batch.pass != DrawPass::Opaque && batch.pass != DrawPass::OpaqueShown))
-        continue;
-      const MaterialRenderState& s = queue_.Meshes()[queue_.Order()[batch.begin]].state;
-      if (s.blend || s.transparentSurface || s.alphaTest) continue;  // cut-out pictures would cast squares
-      const GlMesh* mesh = batchMesh_[b];
-      if (!mesh || mesh->indexCount == 0) continue;
-      DrawInstances(b, *mesh, batch.end - batch.begin);
-      ++current_.shadowDrawCalls;
+    const TexelRect& still = shadowFrame_.still;
+    if (shadowFrame_.redrawStill) {
+      glBindFramebuffer(GL_FRAMEBUFFER, stillFramebuffer_);
+      glViewport(0, 0, still.width, still.height);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      DrawShadowRuns(stillRuns_, shadowFrame_.stillViewProj);
+      ++current_.stillShadowRedraws;
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glViewport(0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE);
+    const TexelRect& window = shadowFrame_.window;
+    const TexelRect copy = still.Empty() ? TexelRect{} : Intersect(still, window);
+    if (!(copy == window)) glClear(GL_DEPTH_BUFFER_BIT);
+    if (!copy.Empty()) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFramebuffer_);
+      const int sx = copy.x - still.x, sy = copy.y - still.y, dx = copy.x - window.x, dy = copy.y - window.y;
+      glBlitFramebuffer(sx, sy, sx + copy.width, sy + copy.height, dx, dy, dx + copy.width, dy + copy.height,
+                        GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, shadowFramebuffer_);
+    }
+    DrawShadowRuns(windowRuns_, lightViewProj_);
     glDisable(GL_POLYGON_OFFSET_FILL);
     return true;
   }
@@ -728,11 +859,18 @@ class GlRenderer final : public IRenderer {
   }
 
   std::string name_;
-  LitProgram litSolid_, litCutout_;
+  LitProgram lit_[LIT_VARIANTS];
   GlProgram unlit_, ui_, shadow_;
   GLint shadowViewProj_ = -1;
   GLuint shadowFramebuffer_ = 0, shadowTexture_ = 0;
   bool shadowFailed_ = false, shadowsThisFrame_ = false;
+  ShadowLayout shadowLayout_;
+  ShadowFrame shadowFrame_;
+  GLuint stillFramebuffer_ = 0, stillTexture_ = 0;
+  int stillWidth_ = 0, stillHeight_ = 0;
+  bool stillFailed_ = false;
+  std::vector<uint32_t> stillOrder_, windowOrder_;  // indices into the queue's casters
+  std::vector<ShadowRun> stillRuns_, windowRuns_;
   Matrix4 lightViewProj_{1.0f};
   UnlitUniforms unlitU_{};
   GLint uiScreen_ = -1;

@@ -61,10 +61,8 @@ in vec4 vShadowPos;
 in float vFog;
 in float vRim;
 
-uniform sampler2D uTexture;
-uniform int uTextured;          // 0: the mesh has no texture (plain white)
-uniform sampler2DShadow uShadowMap;
-uniform int uShadows;           // 1: the sun casts shadows this frame
+uniform sampler2D uTexture;     // with TEXTURED
+uniform sampler2DShadow uShadowMap;  // with SHADOWS: the sun casts shadows this frame
 uniform float uShadowStrength;  // share of the sunlight a shadow takes away
 uniform int uMode;
 uniform float uCutoff;
@@ -75,7 +73,9 @@ out vec4 oColor;
 
 // 1 in full sun, lower in shadow; four filtered taps soften the edge.
 float Sunlit() {
-  if (uShadows == 0) return 1.0;
+#ifndef SHADOWS
+  return 1.0;
+#else
   vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
@@ -85,6 +85,7 @@ float Sunlit() {
               texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * texel, depth)) +
               texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * texel, depth));
   return mix(1.0 - uShadowStrength, 1.0, lit * 0.25);
+#endif
 }
 
 void main() {
@@ -92,13 +93,19 @@ void main() {
     oColor = vec4(vColor.rgb * (0.6 + 0.4 * vRim), vColor.a);
     return;
   }
-  vec4 c = uTextured != 0 ? vColor * texture(uTexture, vUv) : vColor;
+#ifdef TEXTURED
+  vec4 c = vColor * texture(uTexture, vUv);
+#else
+  vec4 c = vColor;
+#endif
 #ifdef ALPHA_TEST
   if (c.a < uCutoff) discard;
 #endif
   // The shadow map is read only where the sun reaches and the fog leaves something to see.
   vec3 sun = vSun;
+#ifdef SHADOWS
   if (sun.r + sun.g + sun.b > 0.0 && vFog > 0.0) sun *= Sunlit();
+#endif
   vec3 rgb = mix(uFogColor, c.rgb * (vLight + sun), vFog);
   if (uMode == 0) {
     oColor = vec4(rgb, 1.0);

@@ -33,7 +33,7 @@ class NullRenderer final : public IRenderer {
     camera_ = camera;
     target_ = target;
   }
-  void Submit(const MeshPtr& mesh, const Material&, const Matrix4&) override {
+  void Submit(const MeshPtr& mesh, const Material&, const Matrix4&, bool) override {
     if (mesh) ++current_.meshesSubmitted;
   }
   void SubmitBillboard(const ImagePtr&, const Vector3&, const Vector2&, const Color&, BillboardMode) override {

@@ -76,7 +76,7 @@ void MeshRenderer::Awake() {
 void MeshRenderer::Draw(IRenderer& r, const Camera&) {
   if (!meshData) return;
   Matrix4 model = ModelOf(*transform);
-  for (auto& m : materials) r.Submit(meshData, *m, model);
+  for (auto& m : materials) r.Submit(meshData, *m, model, gameObject->isStatic);
 }
 Bounds MeshRenderer::GetBounds() const {
   if (!meshData) return Renderer::GetBounds();
