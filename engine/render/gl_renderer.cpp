@@ -155,14 +155,15 @@ std::string LitFragmentSource(int features) {
 }
 
 constexpr GLsizei SHADOW_MAP_SIZE = ShadowLayout::WINDOW_TEXELS;
-constexpr GLenum SHADOW_DEPTH_FORMAT = GL_DEPTH_COMPONENT24;  // both maps: they are copied into each other
+// Both maps (they are copied into each other); 16 bits hold 3 mm steps over the light's depth range.
+constexpr GLenum SHADOW_DEPTH_FORMAT = GL_DEPTH_COMPONENT16;
 
 // A depth texture for a shadow map (compared when sampled) and its framebuffer; false when the
 // device cannot draw into it (both are deleted then).
 bool MakeDepthMap(GLsizei width, GLsizei height, GLuint& texture, GLuint& framebuffer) {
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
-  glTexImage2D(GL_TEXTURE_2D, 0, SHADOW_DEPTH_FORMAT, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, SHADOW_DEPTH_FORMAT, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
