@@ -179,6 +179,12 @@ class RectTransform : public Component {
   // Results of the last layout pass.
   Vector2 size{100, 100};
   UiAffine toScreen;
+  // The layout pass's view of the children: their transforms in order and each one's
+  // RectTransform (null for none), as of a hierarchy version of this transform.
+  std::vector<Transform*> childTransforms;
+  std::vector<RectTransform*> childRects;
+  uint64_t childrenVersion = 0;
+  bool childrenKnown = false;
 };
 
 // Base of the widget components: they need the object's RectTransform (added when missing) and

@@ -93,11 +93,19 @@ void UiSystem::Visit(RectTransform* rect, const RectTransform::Frame& parent, bo
     state.clipRect = state.clip ? Intersect(state.clipRect, r) : r;
     state.clip = true;
   }
-  for (Transform* child : rect->transform->Children()) {
-    GameObject* go = child->gameObject;
-    if (!go->ActiveSelf()) continue;
-    auto* cr = go->GetComponent<RectTransform>();
-    if (!cr) continue;
+  // Each child's RectTransform is looked up again only when the children or anything below
+  // changed (a component added below moves the hierarchy version; a reordering shows in the list).
+  const std::vector<Transform*>& children = rect->transform->Children();
+  if (!rect->childrenKnown || rect->childrenVersion != rect->transform->HierarchyVersion() ||
+      rect->childTransforms != children) {
+    rect->childTransforms = children;
+    rect->childRects.clear();
+    for (Transform* child : children) rect->childRects.push_back(child->gameObject->GetComponent<RectTransform>());
+    rect->childrenVersion = rect->transform->HierarchyVersion();
+    rect->childrenKnown = true;
+  }
+  for (RectTransform* cr : rect->childRects) {
+    if (!cr || !cr->gameObject->ActiveSelf()) continue;
     Visit(cr, frame, false, state, list);
   }
 }

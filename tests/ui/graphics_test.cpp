@@ -295,6 +295,39 @@ TEST_F(UiTest, GroupsFadeAndMasksClipWhatIsDrawnAndTouched) {
   EXPECT_EQ(list.batches.size(), 1u);
 }
 
+// The layout pass keeps what it found among each widget's children; it must still follow a
+// reordering, a widget that gains its rectangle later and one added deeper down.
+TEST_F(UiTest, DrawingOrderFollowsSiblingOrderAndWidgetsAddedLater) {
+  GameObject* canvas = MakeCanvas();
+  GameObject* first = Box(canvas, "First", {0, 0}, {200, 200});
+  first->AddComponent<Image>();
+  GameObject* second = Box(canvas, "Second", {0, 0}, {200, 200});
+  second->AddComponent<Image>();
+  Frame();
+  EXPECT_EQ(EventSystem::RaycastTop({640, 360}), second);
+  second->transform->SetSiblingIndex(0);
+  Frame();
+  EXPECT_EQ(EventSystem::RaycastTop({640, 360}), first);
+
+  GameObject* plain = GetWorld().CreateObject("Plain");
+  plain->transform->SetParent(canvas->transform, false);
+  Frame();
+  EXPECT_EQ(EventSystem::RaycastTop({640, 360}), first);
+  auto* rect = plain->AddComponent<RectTransform>();
+  rect->SetSizeDelta({200, 200});
+  plain->AddComponent<Image>();
+  Frame();
+  EXPECT_EQ(EventSystem::RaycastTop({640, 360}), plain);
+
+  GameObject* deep = Box(second, "Deep", {0, 0}, {50, 50});
+  second->transform->SetSiblingIndex(2);
+  Frame();
+  EXPECT_EQ(EventSystem::RaycastTop({640, 360}), second);
+  deep->AddComponent<Image>();
+  Frame();
+  EXPECT_EQ(EventSystem::RaycastTop({640, 360}), deep);
+}
+
 TEST_F(UiTest, ANestedCanvasWithItsOwnOrderDrawsAboveHigherSiblings) {
   GameObject* low = MakeCanvas({1280, 720}, 1, 0);
   GameObject* high = MakeCanvas({1280, 720}, 1, 5);
