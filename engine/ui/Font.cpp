@@ -83,6 +83,7 @@ bool Font::Load(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   data_.assign(std::istreambuf_iterator<char>(in), {});
+  data_.shrink_to_fit();  // read in growing steps: a third more than the file otherwise
   info_ = std::make_shared<Info>();
   if (data_.empty() || !stbtt_InitFont(&info_->info, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0)))
     return false;
