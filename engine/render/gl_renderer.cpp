@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <cmath>
 #include <cstddef>
@@ -186,6 +187,55 @@ bool MakeDepthMap(GLsizei width, GLsizei height, GLuint& texture, GLuint& frameb
   return complete;
 }
 
+// Drawing states the driver compiles code for the first time they show, drawn once each at
+// start-up (see WarmUp) so that no later frame waits for the compiler.
+enum class WarmKind : uint8_t { Lit, Unlit, Ui, ShadowDepth, UprightCopy };
+enum class WarmBlend : uint8_t { Off, Alpha, Additive };
+// Texture shapes the driver tells apart: power-of-two sides or not, mip levels or one level.
+enum class WarmTexture : uint8_t { White, PotMips, NpotMips, Pot, PotByNpot, NpotByPot, Npot };
+struct WarmStep {
+  WarmKind kind;
+  int features = 0;  // LitFeature bits
+  WarmBlend blend = WarmBlend::Off;
+  bool depthTest = true, depthWrite = true;
+  GLenum depthFunc = GL_LEQUAL;
+  WarmTexture texture = WarmTexture::White;
+};
+
+std::vector<WarmStep> WarmUpSteps() {
+  std::vector<WarmStep> steps;
+  // The lit program as meshes use it: solid, and blended see-through surfaces.
+  for (int features = 0; features < LIT_VARIANTS; ++features) {
+    const bool textured = (features & LIT_TEXTURED) != 0;
+    for (WarmTexture texture : {WarmTexture::PotMips, WarmTexture::NpotMips}) {
+      WarmStep step{WarmKind::Lit, features};
+      step.texture = textured ? texture : WarmTexture::White;
+      steps.push_back(step);
+      if (!(features & LIT_ALPHA_TEST)) {
+        step.blend = WarmBlend::Alpha;
+        step.depthWrite = false;
+        steps.push_back(step);
+      }
+      if (!textured) break;
+    }
+  }
+  WarmStep throughWall{WarmKind::Lit, 0, WarmBlend::Alpha, true, false, GL_GREATER};
+  steps.push_back(throughWall);
+  // Billboards, sprites, trails and particles; lines.
+  for (WarmBlend blend : {WarmBlend::Alpha, WarmBlend::Additive})
+    for (bool depthWrite : {true, false})
+      for (WarmTexture texture : {WarmTexture::White, WarmTexture::PotMips, WarmTexture::NpotMips})
+        steps.push_back(WarmStep{WarmKind::Unlit, 0, blend, true, depthWrite, GL_LEQUAL, texture});
+  steps.push_back(WarmStep{WarmKind::Unlit, 0, WarmBlend::Alpha, false, false, GL_LEQUAL, WarmTexture::White});
+  // The interface draws pictures at their size (one level) and render textures' copies.
+  for (WarmTexture texture : {WarmTexture::White, WarmTexture::Pot, WarmTexture::PotByNpot, WarmTexture::NpotByPot,
+                              WarmTexture::Npot, WarmTexture::PotMips, WarmTexture::NpotMips})
+    steps.push_back(WarmStep{WarmKind::Ui, 0, WarmBlend::Alpha, false, false, GL_LEQUAL, texture});
+  steps.push_back(WarmStep{WarmKind::ShadowDepth});
+  steps.push_back(WarmStep{WarmKind::UprightCopy});
+  return steps;
+}
+
 // Casters of one mesh drawn together into a shadow map: instance records [first, first + count).
 struct ShadowRun {
   const Mesh* source;
@@ -309,6 +359,7 @@ class GlRenderer final : public IRenderer {
     clampMipSampler_ = MakeSampler(GL_CLAMP_TO_EDGE, GL_LINEAR_MIPMAP_LINEAR);
     uiSampler_ = MakeSampler(GL_CLAMP_TO_EDGE, GL_LINEAR);
     textures_.Init();
+    warmSteps_ = WarmUpSteps();
 
     glFrontFace(GL_CW);  // see Mesh: clockwise seen from the front
     glDisable(GL_DITHER);
@@ -385,6 +436,7 @@ class GlRenderer final : public IRenderer {
     GlTarget* target = target_ ? targets_.Get(target_) : nullptr;
     bool drawable = size.x >= 1.0f && size.y >= 1.0f && (!target_ || target);
     if (drawable) {
+      if (!target && warmNext_ < warmSteps_.size()) WarmUp();
       queue_.Build();
       const bool shadows = WantsShadows() && EnsureShadowMap();
       if (shadows) PlanShadows();
@@ -656,6 +708,142 @@ class GlRenderer final : public IRenderer {
     current_.triangles += mesh.indexCount / 3 * static_cast<int>(count);
   }
 
+  // Draws the next warm-up states into one pixel of the window, each once, for about a few
+  // milliseconds a frame (one state at least): the software driver compiles the code of a
+  // drawing state (program, blend, depth, texture shape, target) the first time it is drawn,
+  // 20-90 ms each, which would otherwise fall on the frames where a map first shows. The frame's
+  // clear then covers the pixel.
+  void WarmUp() {
+    constexpr double BUDGET_MS = 8.0;
+    const auto start = std::chrono::steady_clock::now();
+    if (warmImages_.empty()) {
+      const int sides[][2] = {{1, 1}, {8, 8}, {12, 6}, {8, 8}, {8, 6}, {6, 8}, {6, 6}};
+      for (const auto& side : sides) {
+        auto image = std::make_shared<Bitmap>();
+        image->width = side[0];
+        image->height = side[1];
+        image->rgba.assign(static_cast<size_t>(side[0] * side[1] * 4), 255);
+        warmImages_.push_back(image);
+      }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, static_cast<GLsizei>(drawableSize_.x), static_cast<GLsizei>(drawableSize_.y));
+    state_.Scissor(true);
+    glScissor(0, 0, 1, 1);
+    do {
+      DrawWarmStep(warmSteps_[warmNext_++]);
+    } while (warmNext_ < warmSteps_.size() &&
+             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() < BUDGET_MS);
+    state_.Scissor(false);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    state_.Invalidate();
+    if (warmNext_ == warmSteps_.size()) {
+      warmImages_.clear();
+      warmTarget_.reset();
+      warmSteps_ = {};
+      warmNext_ = 0;
+    }
+  }
+
+  GLuint WarmTextureOf(WarmTexture texture) {
+    if (texture == WarmTexture::White) return textures_.White();
+    const bool mips = texture == WarmTexture::PotMips || texture == WarmTexture::NpotMips;
+    return textures_.Get(warmImages_[static_cast<size_t>(texture)], mips);
+  }
+
+  void DrawWarmStep(const WarmStep& step) {
+    switch (step.blend) {
+      case WarmBlend::Off: state_.Blend(false); break;
+      case WarmBlend::Alpha: state_.Blend(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
+      case WarmBlend::Additive: state_.Blend(true, GL_SRC_ALPHA, GL_ONE); break;
+    }
+    state_.Depth(step.depthTest, step.depthWrite, step.depthFunc);
+    state_.Cull(CullMode::Off);
+    const GLuint texture = WarmTextureOf(step.texture);
+    switch (step.kind) {
+      case WarmKind::Lit: {
+        if ((step.features & LIT_SHADOWS) && !EnsureShadowMap()) return;
+        const GlMesh* mesh = meshes_.Get(GetPrimitiveMesh("quad"), instanceBuffer_);
+        if (!mesh) return;
+        std::vector<float> record(INSTANCE_FLOATS, 0.0f);
+        for (int i = 0; i < 4; ++i) record[static_cast<size_t>(i * 5)] = 1.0f;
+        Stream(instanceBuffer_, record.data(), record.size() * sizeof(float));
+        state_.Invalidate();
+        state_.Blend(step.blend != WarmBlend::Off, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        state_.Depth(step.depthTest, step.depthWrite, step.depthFunc);
+        state_.Cull(CullMode::Off);
+        state_.Program(lit_[step.features].program.Id());
+        if (step.features & LIT_SHADOWS) {
+          glActiveTexture(GL_TEXTURE1);
+          glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+          glActiveTexture(GL_TEXTURE0);
+        }
+        state_.Sampler(repeatSampler_);
+        state_.Texture(texture);
+        DrawInstancesFrom(0, *mesh, 1);
+        break;
+      }
+      case WarmKind::Unlit: {
+        const UnlitVertex v[3] = {MakeUnlitVertex({0, 0, 0}, {0, 0}, Color()), MakeUnlitVertex({1, 0, 0}, {1, 0}, Color()),
+                                  MakeUnlitVertex({0, 1, 0}, {0, 1}, Color())};
+        Stream(unlitBuffer_, v, sizeof v);
+        state_.Invalidate();
+        state_.Blend(true, GL_SRC_ALPHA, step.blend == WarmBlend::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        state_.Depth(step.depthTest, step.depthWrite, step.depthFunc);
+        state_.Cull(CullMode::Off);
+        state_.Program(unlit_.Id());
+        state_.Sampler(clampMipSampler_);
+        state_.Texture(texture);
+        state_.VertexArray(unlitVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        break;
+      }
+      case WarmKind::Ui: {
+        UiVertex v[3]{};
+        v[1].x = v[1].u = 1.0f;
+        v[2].y = v[2].v = 1.0f;
+        Stream(uiBuffer_, v, sizeof v);
+        state_.Invalidate();
+        state_.Blend(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        state_.Depth(false, false);
+        state_.Cull(CullMode::Off);
+        state_.Program(ui_.Id());
+        state_.Sampler(uiSampler_);
+        state_.Texture(texture);
+        state_.VertexArray(uiVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        break;
+      }
+      case WarmKind::ShadowDepth: {
+        if (!EnsureShadowMap()) return;
+        const GlMesh* mesh = meshes_.Get(GetPrimitiveMesh("quad"), instanceBuffer_);
+        if (!mesh) return;
+        std::vector<float> record(INSTANCE_FLOATS, 0.0f);
+        for (int i = 0; i < 4; ++i) record[static_cast<size_t>(i * 5)] = 1.0f;
+        Stream(instanceBuffer_, record.data(), record.size() * sizeof(float));
+        state_.Invalidate();
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+        state_.Blend(false);
+        state_.Depth(true, true);
+        state_.Cull(CullMode::Off);
+        state_.Scissor(true);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        state_.Program(shadow_.Id());
+        DrawInstancesFrom(0, *mesh, 1);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        break;
+      }
+      case WarmKind::UprightCopy: {
+        warmTarget_ = std::make_shared<RenderTexture>(4, 4);
+        warmTarget_->SetReadBack(false);
+        if (GlTarget* t = targets_.Get(warmTarget_)) targets_.UpdateUpright(*t);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        break;
+      }
+    }
+  }
+
   bool EnsureShadowMap() {
     if (shadowFramebuffer_) return true;
     if (shadowFailed_) return false;
@@ -879,6 +1067,10 @@ class GlRenderer final : public IRenderer {
   float unlitCutoff_ = -2.0f;
   GLuint instanceBuffer_ = 0, unlitVao_ = 0, unlitBuffer_ = 0, uiVao_ = 0, uiBuffer_ = 0;
   GLuint repeatSampler_ = 0, clampMipSampler_ = 0, uiSampler_ = 0;
+  std::vector<WarmStep> warmSteps_;
+  size_t warmNext_ = 0;
+  std::vector<ImagePtr> warmImages_;  // by WarmTexture
+  RenderTexturePtr warmTarget_;
   GlMeshCache meshes_;
   GlTextureCache textures_;
   GlTargetCache targets_;
