@@ -281,8 +281,10 @@ class GlRenderer final : public IRenderer {
     glDeleteVertexArrays(2, arrays);
     GLuint samplers[] = {repeatSampler_, clampMipSampler_, uiSampler_};
     glDeleteSamplers(3, samplers);
-    if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
-    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+    for (ShadowMap& map : shadowMaps_) {
+      if (map.framebuffer) glDeleteFramebuffers(1, &map.framebuffer);
+      if (map.texture) glDeleteTextures(1, &map.texture);
+    }
     ReleaseStillMap();
   }
 
@@ -438,10 +440,19 @@ class GlRenderer final : public IRenderer {
     if (drawable) {
       if (!target && warmNext_ < warmSteps_.size()) WarmUp();
       queue_.Build();
+      // The shadow map a frame samples was drawn at the end of the frame before (from that frame's
+      // casters), so the driver draws it beside that frame's picture instead of making this one
+      // wait for it; the first frame with shadows draws its own first.
       const bool shadows = WantsShadows() && EnsureShadowMap();
       if (shadows) PlanShadows();
+      else readyMap_ = -1;
       Prepare(shadows);
-      shadowsThisFrame_ = shadows && DrawShadowMap();
+      if (shadows && readyMap_ < 0) {
+        DrawShadowMap(0);
+        readyMap_ = 0;
+      }
+      shadowsThisFrame_ = shadows;
+      if (shadows) lightViewProj_ = shadowMaps_[readyMap_].viewProj;
       glBindFramebuffer(GL_FRAMEBUFFER, target ? target->framebuffer : 0);
       glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
       state_.Scissor(false);
@@ -451,6 +462,10 @@ class GlRenderer final : public IRenderer {
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       DrawScene();
       DrawUiRuns(size);
+      if (shadows) {
+        readyMap_ = 1 - readyMap_;
+        DrawShadowMap(readyMap_);
+      }
       if (target && target_->ReadBack()) ReadTarget(*target_);
       else if (target) targets_.UpdateUpright(*target);
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -607,7 +622,7 @@ class GlRenderer final : public IRenderer {
     }
     if (shadowsThisFrame_) {
       glActiveTexture(GL_TEXTURE1);
-      glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+      glBindTexture(GL_TEXTURE_2D, shadowMaps_[readyMap_].texture);
       glActiveTexture(GL_TEXTURE0);
     }
     state_.Program(unlit_.Id());
@@ -775,7 +790,7 @@ class GlRenderer final : public IRenderer {
         state_.Program(lit_[step.features].program.Id());
         if (step.features & LIT_SHADOWS) {
           glActiveTexture(GL_TEXTURE1);
-          glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+          glBindTexture(GL_TEXTURE_2D, shadowMaps_[0].texture);
           glActiveTexture(GL_TEXTURE0);
         }
         state_.Sampler(repeatSampler_);
@@ -822,7 +837,7 @@ class GlRenderer final : public IRenderer {
         for (int i = 0; i < 4; ++i) record[static_cast<size_t>(i * 5)] = 1.0f;
         Stream(instanceBuffer_, record.data(), record.size() * sizeof(float));
         state_.Invalidate();
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowMaps_[0].framebuffer);
         state_.Blend(false);
         state_.Depth(true, true);
         state_.Cull(CullMode::Off);
@@ -845,9 +860,11 @@ class GlRenderer final : public IRenderer {
   }
 
   bool EnsureShadowMap() {
-    if (shadowFramebuffer_) return true;
+    if (shadowMaps_[1].framebuffer) return true;
     if (shadowFailed_) return false;
-    const bool made = MakeDepthMap(SHADOW_MAP_SIZE, SHADOW_MAP_SIZE, shadowTexture_, shadowFramebuffer_);
+    bool made = true;
+    for (ShadowMap& map : shadowMaps_)
+      made = made && MakeDepthMap(SHADOW_MAP_SIZE, SHADOW_MAP_SIZE, map.texture, map.framebuffer);
     state_.Invalidate();
     if (!made) {
       Log::Error("[Render] the shadow map cannot be made on this device; drawing without shadows");
@@ -950,10 +967,11 @@ class GlRenderer final : public IRenderer {
     }
   }
 
-  // The frame's shadow map: its part of the still map (drawn again first when planned so), then
-  // the moving casters; false when no map can be made.
-  bool DrawShadowMap() {
-    lightViewProj_ = shadowFrame_.windowViewProj;
+  // A shadow map of the planned casters: its part of the still map (drawn again first when
+  // planned so), then the moving casters.
+  void DrawShadowMap(int into) {
+    ShadowMap& map = shadowMaps_[into];
+    map.viewProj = shadowFrame_.windowViewProj;
     state_.Scissor(false);
     state_.Blend(false, GL_ONE, GL_ZERO);
     state_.Depth(true, true);
@@ -967,8 +985,9 @@ class GlRenderer final : public IRenderer {
       glClear(GL_DEPTH_BUFFER_BIT);
       DrawShadowRuns(stillRuns_, shadowFrame_.stillViewProj);
       ++current_.stillShadowRedraws;
+      shadowFrame_.redrawStill = false;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, map.framebuffer);
     glViewport(0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE);
     const TexelRect& window = shadowFrame_.window;
     const TexelRect copy = still.Empty() ? TexelRect{} : Intersect(still, window);
@@ -978,11 +997,12 @@ class GlRenderer final : public IRenderer {
       const int sx = copy.x - still.x, sy = copy.y - still.y, dx = copy.x - window.x, dy = copy.y - window.y;
       glBlitFramebuffer(sx, sy, sx + copy.width, sy + copy.height, dx, dy, dx + copy.width, dy + copy.height,
                         GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, shadowFramebuffer_);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, map.framebuffer);
     }
-    DrawShadowRuns(windowRuns_, lightViewProj_);
+    DrawShadowRuns(windowRuns_, map.viewProj);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    return true;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    state_.Invalidate();
   }
 
   void DrawLines(uint32_t first, uint32_t count, bool depthTested) {
@@ -1051,7 +1071,13 @@ class GlRenderer final : public IRenderer {
   LitProgram lit_[LIT_VARIANTS];
   GlProgram unlit_, ui_, shadow_;
   GLint shadowViewProj_ = -1;
-  GLuint shadowFramebuffer_ = 0, shadowTexture_ = 0;
+  // Two frame shadow maps: one drawn at the end of a frame for the next, which samples it.
+  struct ShadowMap {
+    GLuint texture = 0, framebuffer = 0;
+    Matrix4 viewProj{1.0f};  // what it was drawn with
+  };
+  ShadowMap shadowMaps_[2];
+  int readyMap_ = -1;  // the map drawn for the next frame (-1: none)
   bool shadowFailed_ = false, shadowsThisFrame_ = false;
   ShadowLayout shadowLayout_;
   ShadowFrame shadowFrame_;
