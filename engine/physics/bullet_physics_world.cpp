@@ -877,6 +877,39 @@ constexpr btScalar NEAREST_HIT_SLACK = 1.0f;
 // A fan's box around its rays is widened by this, so rounding cannot leave out a box a ray enters.
 constexpr btScalar FAN_BOX_SLACK = 0.05f;
 
+// Bullet's ray cast against a convex shape stops once within 1 cm of its surface (its squared
+// tolerance is 1e-4); a round shape further than this from a ray cannot be reported as hit.
+constexpr btScalar ROUND_SHAPE_SLACK = 0.05f;
+
+// Squared distance between the segments p0-p1 and q0-q1 (either may be a point).
+btScalar SegmentDistance2(const btVector3& p0, const btVector3& p1, const btVector3& q0, const btVector3& q1) {
+  constexpr btScalar TINY = btScalar(1e-12);
+  const btVector3 d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
+  const btScalar a = d1.length2(), e = d2.length2(), f = d2.dot(r);
+  btScalar s = 0, t = 0;
+  if (a <= TINY && e <= TINY) return r.length2();
+  if (a <= TINY) {
+    t = btClamped(f / e, btScalar(0), btScalar(1));
+  } else {
+    const btScalar c = d1.dot(r);
+    if (e <= TINY) {
+      s = btClamped(-c / a, btScalar(0), btScalar(1));
+    } else {
+      const btScalar b = d1.dot(d2), denominator = a * e - b * b;
+      s = denominator > 0 ? btClamped((b * f - c * e) / denominator, btScalar(0), btScalar(1)) : btScalar(0);
+      t = (b * s + f) / e;
+      if (t < 0) {
+        t = 0;
+        s = btClamped(-c / a, btScalar(0), btScalar(1));
+      } else if (t > 1) {
+        t = 1;
+        s = btClamped((b - c) / a, btScalar(0), btScalar(1));
+      }
+    }
+  }
+  return (p0 + d1 * s - (q0 + d2 * t)).length2();
+}
+
 // One ray set up as btCollisionWorld::rayTest sets it up, and its tests of broadphase boxes and
 // leaves, so that a walk of the trees in Bullet's order tests the same colliders the same way and
 // the same collider wins, ties included.
@@ -900,6 +933,32 @@ struct BroadphaseRay {
     toTrans.setOrigin(to);
   }
 
+  // Whether the ray, up to `fraction` of its length, passes close enough to a sphere or capsule for
+  // Bullet's cast to report a hit on it there; always true for other shapes. The ray's nearest
+  // approach to the shape's core (a point or a segment) is compared with the radius plus
+  // ROUND_SHAPE_SLACK: only shapes the cast would miss, or meet no nearer than the nearest hit so
+  // far, are passed over, and the cast itself still gives every hit.
+  bool MayMeetRoundShape(const btCollisionObject& object, btScalar fraction) const {
+    const btCollisionShape* shape = object.getCollisionShape();
+    const btTransform& pose = object.getWorldTransform();
+    btVector3 core0 = pose.getOrigin(), core1 = core0;
+    btScalar radius;
+    switch (shape->getShapeType()) {
+      case SPHERE_SHAPE_PROXYTYPE: radius = static_cast<const btSphereShape*>(shape)->getRadius(); break;
+      case CAPSULE_SHAPE_PROXYTYPE: {
+        const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+        radius = capsule->getRadius();
+        const btVector3 half = pose.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight();
+        core0 -= half;
+        core1 += half;
+        break;
+      }
+      default: return true;
+    }
+    const btScalar reach = radius + ROUND_SHAPE_SLACK;
+    return SegmentDistance2(from, from + (to - from) * fraction, core0, core1) <= reach * reach;
+  }
+
   // Whether the ray enters the node's box no further than the nearest hit so far: nothing in a
   // box it enters beyond that could be nearer.
   bool MayHitNearer(const btDbvtNode& node, const btCollisionWorld::RayResultCallback& callback) const {
@@ -913,6 +972,7 @@ struct BroadphaseRay {
     auto* proxy = static_cast<btBroadphaseProxy*>(leaf.data);
     auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
     if (!callback.needsCollision(object->getBroadphaseHandle())) return;
+    if (!MayMeetRoundShape(*object, callback.m_closestHitFraction)) return;
     btCollisionWorld::rayTestSingle(fromTrans, toTrans, object, object->getCollisionShape(),
                                     object->getWorldTransform(), callback);
   }

@@ -1,6 +1,8 @@
 // Ray casts, sphere casts, sphere overlaps and collider bounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -199,6 +201,78 @@ TEST(RaycastNearest, MatchesTheFirstOfAllHitsInACrowd) {
     }
   }
   EXPECT_GT(hits, 1000);  // the crowd is dense enough that most rays meet something
+}
+
+// Rays that pass just inside, on or just outside spheres and capsules (upright, lying, tilted),
+// from outside or from within them, and rays that end just short of the surface: the nearest hit
+// is what the full list of hits starts with, where the round shape's cast stops within its
+// tolerance of the surface.
+TEST(RaycastNearest, GrazingRoundShapesAsTheFullListOfHits) {
+  std::unique_ptr<IPhysicsWorld> world = CreateBulletPhysicsWorld();
+  struct Round {
+    ColliderShape shape;
+    Vector3 center;
+    Quaternion rotation;
+    float radius, height;
+  };
+  const Round rounds[] = {
+      {ColliderShape::Sphere, Vector3(0, 0, 0), Quaternion(1, 0, 0, 0), 0.5f, 0},
+      {ColliderShape::Sphere, Vector3(40, 3, -7), Quaternion(1, 0, 0, 0), 0.05f, 0},
+      {ColliderShape::Capsule, Vector3(80, 1, 0), Quaternion(1, 0, 0, 0), 0.4f, 1.8f},
+      {ColliderShape::Capsule, Vector3(120, 1, 5), Euler(0, 0, 90), 0.3f, 2.5f},
+      {ColliderShape::Capsule, Vector3(-40, 2, 8), Euler(30, 20, 40), 0.5f, 1.2f},
+  };
+  std::mt19937 random(11);
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  auto unit = [&] {
+    Vector3 v;
+    do v = Vector3(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1));
+    while (glm::length(v) < 0.1f || glm::length(v) > 1);
+    return glm::normalize(v);
+  };
+  // Offsets from the surface along its normal (negative: inside).
+  const float offsets[] = {-0.3f, -0.02f, -0.005f, 0, 0.002f, 0.005f, 0.009f, 0.011f, 0.02f, 0.049f, 0.06f};
+  int hits = 0, misses = 0;
+  for (const Round& r : rounds) {
+    ColliderDesc desc;
+    desc.shape = r.shape;
+    desc.radius = r.radius;
+    desc.height = r.height;
+    const ColliderId id = world->CreateCollider(desc, At(r.center, r.rotation));
+    const Vector3 axis = r.rotation * Vector3(0, 1, 0);
+    const float half = r.shape == ColliderShape::Capsule ? r.height * 0.5f - r.radius : 0;
+    for (int k = 0; k < 400; ++k) {
+      // A point near the surface: off the core segment along a direction normal to it there.
+      const float along = uniform(-half - r.radius * 0.5f, half + r.radius * 0.5f);
+      const Vector3 core = r.center + axis * std::clamp(along, -half, half);
+      Vector3 normal = unit();
+      if (std::fabs(along) <= half) normal = glm::normalize(normal - axis * glm::dot(normal, axis));
+      else if (glm::dot(normal, axis) * along < 0) normal -= 2 * glm::dot(normal, axis) * axis;
+      const float offset = offsets[k % std::size(offsets)];
+      const Vector3 target = core + normal * (r.radius + offset);
+      Vector3 direction = unit();
+      direction = glm::normalize(direction - normal * glm::dot(direction, normal));  // along the surface
+      direction = glm::normalize(direction - normal * uniform(0, 0.05f));             // or slightly into it
+      Vector3 origin = target - direction * uniform(0.5f, 6);
+      if (k % 7 == 0) origin = core + (target - core) * uniform(0, 0.9f);  // from within
+      float length = uniform(0.2f, 12);
+      if (k % 5 == 0) length = glm::length(target - origin) + uniform(-0.03f, 0.03f);  // ends at the surface
+      const auto nearest = world->Raycast(origin, direction, length);
+      const auto all = world->RaycastAll(origin, direction, length);
+      ASSERT_EQ(nearest.has_value(), !all.empty()) << "shape " << (&r - rounds) << " ray " << k;
+      if (!nearest) {
+        ++misses;
+        continue;
+      }
+      ++hits;
+      EXPECT_EQ(nearest->collider, id) << "shape " << (&r - rounds) << " ray " << k;
+      EXPECT_EQ(nearest->distance, all.front().distance) << "shape " << (&r - rounds) << " ray " << k;
+      EXPECT_EQ(nearest->normal, all.front().normal) << "shape " << (&r - rounds) << " ray " << k;
+    }
+  }
+  // Both outcomes occur in numbers: the rays do graze.
+  EXPECT_GT(hits, 300);
+  EXPECT_GT(misses, 300);
 }
 
 struct BoundsCase {
