@@ -43,9 +43,9 @@ struct AnimatorRuntime {
   float blendElapsed = 0;
   float blendDuration = 0;
 
-  std::unordered_map<std::string, PartBinding> bindings;  // rest poses by part name
-  std::vector<PartBinding*> parts;                        // by set part index
-  std::vector<PartPose> pose;                             // scratch
+  // Rest poses by set part index, side by side in memory (each is read every frame).
+  std::vector<PartBinding> parts;
+  std::vector<PartPose> pose;  // scratch
   // Whether the part transforms were looked up for this set, and at which tree version.
   bool bound = false;
   uint64_t boundVersion = 0;
@@ -164,8 +164,7 @@ void Enter(AnimatorRuntime& rt, const Animator& animator, int index, bool force)
 
   bool first = rt.state < 0;
   rt.blendFrom.assign(set.parts.size(), engine::PartPose{});
-  for (size_t i = 0; i < set.parts.size(); ++i)
-    if (auto it = rt.bindings.find(set.parts[i]); it != rt.bindings.end()) rt.blendFrom[i] = it->second.applied;
+  for (size_t i = 0; i < set.parts.size() && i < rt.parts.size(); ++i) rt.blendFrom[i] = rt.parts[i].applied;
   rt.blendDuration = first ? 0 : (s.blendIn >= 0 ? s.blendIn : set.blendTime);
   rt.blendElapsed = 0;
 
@@ -220,18 +219,21 @@ bool Animator::SetAnimationSet(const std::string& path) {
   // Parts the new set does not move go back to their rest pose. Bindings are checked against
   // the hierarchy first, since a part may have been destroyed since the last frame.
   std::unordered_map<std::string, Transform*> present;
-  for (auto& [name, b] : rt.bindings) present[name] = nullptr;
+  const std::vector<std::string> none;
+  const std::vector<std::string>& names = rt.set ? rt.set->parts : none;
+  for (const std::string& name : names) present[name] = nullptr;
   engine::FindParts(transform, present);
-  for (auto it = rt.bindings.begin(); it != rt.bindings.end();) {
-    bool kept = std::find(next->parts.begin(), next->parts.end(), it->first) != next->parts.end();
-    bool alive = it->second.transform && present[it->first] == it->second.transform;
-    if (!alive) it->second.transform = nullptr;
-    if (kept) {
-      ++it;
+  std::unordered_map<std::string, engine::PartBinding> kept;
+  for (size_t k = 0; k < rt.parts.size(); ++k) {
+    const std::string& name = names[k];
+    engine::PartBinding& b = rt.parts[k];
+    bool alive = b.transform && present[name] == b.transform;
+    if (!alive) b.transform = nullptr;
+    if (std::find(next->parts.begin(), next->parts.end(), name) != next->parts.end()) {
+      kept.emplace(name, b);
       continue;
     }
-    if (alive) engine::Restore(it->second);
-    it = rt.bindings.erase(it);
+    if (alive) engine::Restore(b);
   }
 
   int target = -1;
@@ -243,7 +245,10 @@ bool Animator::SetAnimationSet(const std::string& path) {
   if (target < 0) target = next->defaultState;
   rt.set = std::move(next);
   rt.parts.clear();
-  for (const std::string& name : rt.set->parts) rt.parts.push_back(&rt.bindings[name]);
+  for (const std::string& name : rt.set->parts) {
+    const auto old = kept.find(name);
+    rt.parts.push_back(old != kept.end() ? old->second : engine::PartBinding{});
+  }
   rt.bound = false;
   Enter(rt, *this, target, true);
   return true;
@@ -320,7 +325,7 @@ void Animator::Update() {
     for (const std::string& name : set.parts) found[name] = nullptr;
     engine::FindParts(transform, found);
     for (size_t i = 0; i < set.parts.size(); ++i) {
-      engine::PartBinding& b = *rt.parts[i];
+      engine::PartBinding& b = rt.parts[i];
       Transform* t = found[set.parts[i]];
       if (t != b.transform) {
         if (t)
@@ -339,7 +344,7 @@ void Animator::Update() {
     for (size_t i = 0; i < rt.pose.size(); ++i) rt.pose[i] = engine::MixPose(rt.blendFrom[i], rt.pose[i], w);
   }
   for (size_t i = 0; i < set.parts.size(); ++i) {
-    engine::PartBinding& b = *rt.parts[i];
+    engine::PartBinding& b = rt.parts[i];
     if (!b.transform) continue;
     const engine::PartPose& p = rt.pose[i];
     // A part held still (most of them, most of the time) is not written, so nothing below it

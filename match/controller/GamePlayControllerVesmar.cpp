@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 #include "characters/bots/BotVesmar.h"
@@ -524,6 +525,15 @@ float GamePlayControllerVesmar::ArrowAngle(const Vector3& forward, const Vector3
   return fx * dz - fz * dx >= 0 ? angle : -angle;
 }
 
+namespace {
+// The main camera's view volume.
+FrustumPlanes CameraPlanes() {
+  Vector2 screen = Application::ScreenSize();
+  float aspect = screen.y > 0 ? screen.x / screen.y : 16.0f / 9.0f;
+  return CalculateFrustumPlanes(::MainCameraView(), aspect);
+}
+}  // namespace
+
 void GamePlayControllerVesmar::UpdateArrowTarget() {
   if (!charactersController || !player) return;
   std::vector<CharacterVesmar*> targets =
@@ -534,19 +544,14 @@ void GamePlayControllerVesmar::UpdateArrowTarget() {
   std::vector<float> angles;
   angles.reserve(targets.size());
   Vector3 from = player->transform->Position();
+  // The camera's planes are worked out once for all the targets.
+  std::optional<FrustumPlanes> planes;
   for (CharacterVesmar* target : targets) {
-    if (CheckIfObjectIsInsideCam(target->mainCollider)) angles.push_back(0);
+    if (target->mainCollider && !planes) planes = CameraPlanes();
+    if (target->mainCollider && TestPlanesAABB(*planes, target->mainCollider->GetBounds())) angles.push_back(0);
     else angles.push_back(ArrowAngle(forward, target->transform->Position() - from));
   }
   UpdateTargetArrow(targets, angles);
-}
-
-bool GamePlayControllerVesmar::CheckIfObjectIsInsideCam(Collider* collider) const {
-  if (!collider) return false;
-  Vector2 screen = Application::ScreenSize();
-  float aspect = screen.y > 0 ? screen.x / screen.y : 16.0f / 9.0f;
-  FrustumPlanes planes = CalculateFrustumPlanes(::MainCameraView(), aspect);
-  return TestPlanesAABB(planes, collider->GetBounds());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -129,8 +129,6 @@ class GamePlayControllerVesmar : public Singleton<GamePlayControllerVesmar> {
 
   // ---- Arrows ----
   void UpdateArrowTarget();
-  // Whether the collider's bounds meet the main camera's view volume.
-  bool CheckIfObjectIsInsideCam(Collider* collider) const;
   // Signed horizontal angle in degrees from `forward` to the direction `toTarget` (x and z only).
   static float ArrowAngle(const Vector3& forward, const Vector3& toTarget);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <unordered_map>
 
 #include "characters/base/CharacterVesmar.h"
 #include "characters/player/PlayerVesmar.h"
@@ -359,14 +360,15 @@ void GamePlayGUIVesmar::TurnOffTutorial(Vector2 /*delta*/) {
 
 void GamePlayGUIVesmar::UpdateArrowTarget(const std::vector<CharacterVesmar*>& targets, const std::vector<float>& angles) {
   std::vector<bool> served(targets.size(), false);
+  // The first target with each id.
+  std::unordered_map<int32_t, size_t> byId;
+  byId.reserve(targets.size());
+  for (size_t i = 0; i < targets.size(); ++i)
+    if (targets[i]) byId.emplace(targets[i]->GetID(), i);
   for (TargetArrowControllerVesmar* arrow : targetArrows) {
     if (!arrow || !arrow->IsActive) continue;
-    size_t found = targets.size();
-    for (size_t i = 0; i < targets.size(); ++i)
-      if (targets[i] && targets[i]->GetID() == arrow->targetId) {
-        found = i;
-        break;
-      }
+    const auto it = byId.find(arrow->targetId);
+    const size_t found = it == byId.end() ? targets.size() : it->second;
     if (found == targets.size()) {
       arrow->IsActive = false;
       arrow->gameObject->SetActive(false);

@@ -129,3 +129,43 @@ TEST_F(WorldTest, PartsFollowChangesOfTheModelsTree) {
   Frames(2);  // the destroyed part is forgotten (a freed part written to would crash here)
   EXPECT_EQ(body->transform->ChildCount(), 0);
 }
+
+// A new set keeps the rest pose of the parts both sets move and puts the parts only the old one
+// moved back at rest; a part moved by the new set alone starts from where it stands.
+TEST_F(WorldTest, ANewSetKeepsSharedPartsAndRestoresTheOthers) {
+  Write("Animations/Walk.json", R"({"blendTime": 0, "states": {"Idle": {"value": 0, "length": 1, "loop": true,
+    "motion": [{"part": "Arm", "move": [0, 1, 0], "wave": "constant"},
+               {"part": "Leg", "move": [0, 0, 1], "wave": "constant"}]}}})");
+  Write("Animations/Wave.json", R"({"blendTime": 0, "states": {"Idle": {"value": 0, "length": 1, "loop": true,
+    "motion": [{"part": "Head", "move": [3, 0, 0], "wave": "constant"},
+               {"part": "Arm", "move": [0, 2, 0], "wave": "constant"},
+               {"part": "Head", "move": [1, 0, 0], "wave": "constant"}]}}})");
+  GameObject* model = GetWorld().CreateObject("Model");
+  Animator* animator = model->AddComponent<Animator>();
+  std::vector<Transform*> parts;
+  for (const char* name : {"Arm", "Leg", "Head"}) {
+    GameObject* part = GetWorld().CreateObject(name);
+    part->transform->SetParent(model->transform, false);
+    part->transform->SetLocalPosition(Vector3(5));
+    parts.push_back(part->transform);
+  }
+  Transform *arm = parts[0], *leg = parts[1], *head = parts[2];
+  ASSERT_TRUE(animator->SetAnimationSet("Animations/Walk"));
+  Frames(1);
+  EXPECT_EQ(arm->LocalPosition(), Vector3(5, 6, 5));
+  EXPECT_EQ(leg->LocalPosition(), Vector3(5, 5, 6));
+  EXPECT_EQ(head->LocalPosition(), Vector3(5));
+
+  ASSERT_TRUE(animator->SetAnimationSet("Animations/Wave"));
+  EXPECT_EQ(leg->LocalPosition(), Vector3(5)) << "a part the new set leaves alone goes back to rest";
+  Frames(1);
+  EXPECT_EQ(arm->LocalPosition(), Vector3(5, 7, 5)) << "from the same rest pose";
+  EXPECT_EQ(head->LocalPosition(), Vector3(9, 5, 5)) << "two motions of one part add up";
+  EXPECT_EQ(leg->LocalPosition(), Vector3(5));
+
+  ASSERT_TRUE(animator->SetAnimationSet("Animations/Walk"));
+  EXPECT_EQ(head->LocalPosition(), Vector3(5));
+  Frames(1);
+  EXPECT_EQ(arm->LocalPosition(), Vector3(5, 6, 5));
+  EXPECT_EQ(leg->LocalPosition(), Vector3(5, 5, 6));
+}

@@ -3,6 +3,7 @@
 // synthetic touches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -278,6 +279,45 @@ TEST_F(HudTest, ArrowTurnsToItsTargetOrHides) {
   EXPECT_LT(arrow->CurrentAngle(), 120) << "a shown arrow turns over the following frames";
   Seconds(1);
   EXPECT_NEAR(arrow->CurrentAngle(), 120, 0.6f);
+}
+
+// Each target keeps its arrow from frame to frame, whatever its place in the list; an arrow whose
+// target left the list is let go, and a new target takes a free arrow.
+TEST_F(HudTest, ArrowsStayWithTheirTargets) {
+  gui->gameObject->SetActive(true);
+  std::vector<CharacterVesmar*> bots;
+  for (int i = 0; i < 4; ++i) {
+    GameObject* go = GetWorld().Instantiate(Prefab{"Templates/Bots/BotHider"});
+    ASSERT_NE(go, nullptr);
+    bots.push_back(go->GetComponent<CharacterVesmar>());
+    ASSERT_NE(bots.back(), nullptr);
+  }
+  auto arrowOf = [&](CharacterVesmar* bot) -> TargetArrowControllerVesmar* {
+    TargetArrowControllerVesmar* found = nullptr;
+    for (auto* a : gui->targetArrows)
+      if (a->IsActive && a->targetId == bot->GetID()) {
+        EXPECT_EQ(found, nullptr) << "one arrow a target";
+        found = a;
+      }
+    return found;
+  };
+  auto active = [&] {
+    return std::count_if(gui->targetArrows.begin(), gui->targetArrows.end(), [](auto* a) { return a->IsActive; });
+  };
+  gui->UpdateArrowTarget({bots[0], bots[1], bots[2]}, {90, 90, 90});
+  TargetArrowControllerVesmar* first = arrowOf(bots[0]);
+  TargetArrowControllerVesmar* third = arrowOf(bots[2]);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(third, nullptr);
+  ASSERT_NE(arrowOf(bots[1]), nullptr);
+  EXPECT_EQ(active(), 3);
+
+  gui->UpdateArrowTarget({bots[3], bots[2], nullptr, bots[0]}, {90, 90, 90, 90});
+  EXPECT_EQ(arrowOf(bots[0]), first);
+  EXPECT_EQ(arrowOf(bots[2]), third);
+  EXPECT_EQ(arrowOf(bots[1]), nullptr);
+  ASSERT_NE(arrowOf(bots[3]), nullptr);
+  EXPECT_EQ(active(), 3);
 }
 
 TEST_F(HudTest, MoreOpponentsThanArrowsGrowsTheList) {
