@@ -11,7 +11,8 @@
 struct Bitmap {
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> rgba;  // width * height * 4 bytes, first row at the top
+  std::vector<uint8_t> rgba;  // width * height * channels bytes, first row at the top
+  int channels = 4;           // 4: RGBA; 1: a coverage mask, drawn as white at that alpha
   uint64_t id = NextId();     // stable identity for GPU caches
   uint32_t version = 0;       // bump after changing the pixels
   // Rows [dirtyTop, dirtyBottom) are all that changed since a GPU copy last took the pixels: a

@@ -192,7 +192,7 @@ bool MakeDepthMap(GLsizei width, GLsizei height, GLuint& texture, GLuint& frameb
 enum class WarmKind : uint8_t { Lit, Unlit, Ui, ShadowDepth, UprightCopy };
 enum class WarmBlend : uint8_t { Off, Alpha, Additive };
 // Texture shapes the driver tells apart: power-of-two sides or not, mip levels or one level.
-enum class WarmTexture : uint8_t { White, PotMips, NpotMips, Pot, PotByNpot, NpotByPot, Npot };
+enum class WarmTexture : uint8_t { White, PotMips, NpotMips, Pot, PotByNpot, NpotByPot, Npot, PotMask };
 struct WarmStep {
   WarmKind kind;
   int features = 0;  // LitFeature bits
@@ -229,7 +229,7 @@ std::vector<WarmStep> WarmUpSteps() {
   steps.push_back(WarmStep{WarmKind::Unlit, 0, WarmBlend::Alpha, false, false, GL_LEQUAL, WarmTexture::White});
   // The interface draws pictures at their size (one level) and render textures' copies.
   for (WarmTexture texture : {WarmTexture::White, WarmTexture::Pot, WarmTexture::PotByNpot, WarmTexture::NpotByPot,
-                              WarmTexture::Npot, WarmTexture::PotMips, WarmTexture::NpotMips})
+                              WarmTexture::Npot, WarmTexture::PotMips, WarmTexture::NpotMips, WarmTexture::PotMask})
     steps.push_back(WarmStep{WarmKind::Ui, 0, WarmBlend::Alpha, false, false, GL_LEQUAL, texture});
   steps.push_back(WarmStep{WarmKind::ShadowDepth});
   steps.push_back(WarmStep{WarmKind::UprightCopy});
@@ -732,12 +732,14 @@ class GlRenderer final : public IRenderer {
     constexpr double BUDGET_MS = 8.0;
     const auto start = std::chrono::steady_clock::now();
     if (warmImages_.empty()) {
-      const int sides[][2] = {{1, 1}, {8, 8}, {12, 6}, {8, 8}, {8, 6}, {6, 8}, {6, 6}};
+      const int sides[][2] = {{1, 1}, {8, 8}, {12, 6}, {8, 8}, {8, 6}, {6, 8}, {6, 6}, {8, 8}};
       for (const auto& side : sides) {
         auto image = std::make_shared<Bitmap>();
         image->width = side[0];
         image->height = side[1];
-        image->rgba.assign(static_cast<size_t>(side[0] * side[1] * 4), 255);
+        // The last is a coverage mask, as the glyph atlas is.
+        image->channels = warmImages_.size() == static_cast<size_t>(WarmTexture::PotMask) ? 1 : 4;
+        image->rgba.assign(static_cast<size_t>(side[0] * side[1] * image->channels), 255);
         warmImages_.push_back(image);
       }
     }

@@ -212,12 +212,15 @@ GLuint GlTextureCache::Get(const ImagePtr& image, bool mipmapped) {
   }
   const Bitmap& pixels = *PixelsOf(*image, reread);
 
-  const size_t expected = static_cast<size_t>(std::max(image->width, 0)) * static_cast<size_t>(std::max(image->height, 0)) * 4;
+  const bool mask = image->channels == 1;
+  const size_t expected = static_cast<size_t>(std::max(image->width, 0)) * static_cast<size_t>(std::max(image->height, 0)) *
+                          (mask ? 1 : 4);
   const bool reported = known && entry.width == -1;
   entry.source = image.get();
   entry.owner = image;
   entry.version = image->version;
-  if (image->width <= 0 || image->height <= 0 || pixels.rgba.size() != expected) {
+  if (image->width <= 0 || image->height <= 0 || (image->channels != 1 && image->channels != 4) ||
+      pixels.rgba.size() != expected) {
     if (!reported)
       Log::Error("[Render] image " + std::to_string(image->id) + " has " + std::to_string(pixels.rgba.size()) +
                  " bytes for " + std::to_string(image->width) + "x" + std::to_string(image->height) +
@@ -233,18 +236,23 @@ GLuint GlTextureCache::Get(const ImagePtr& image, bool mipmapped) {
   if (entry.texture == 0) glGenTextures(1, &entry.texture);
   glBindTexture(GL_TEXTURE_2D, entry.texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  const bool sameSize = known && entry.width == image->width && entry.height == image->height;
+  const bool sameSize = known && entry.width == image->width && entry.height == image->height && entry.mask == mask;
   const int top = std::clamp(image->dirtyTop, 0, image->height), bottom = std::clamp(image->dirtyBottom, 0, image->height);
+  // A coverage mask is one red channel, read as white at that alpha (a quarter of the memory).
+  const GLenum format = mask ? GL_RED : GL_RGBA;
   if (sameSize && !image->allDirty && bottom > top) {
     // Only the marked rows (new glyphs of the font atlas, for one).
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, image->width, bottom - top, GL_RGBA, GL_UNSIGNED_BYTE,
-                    pixels.rgba.data() + static_cast<size_t>(top) * static_cast<size_t>(image->width) * 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, image->width, bottom - top, format, GL_UNSIGNED_BYTE,
+                    pixels.rgba.data() + static_cast<size_t>(top) * static_cast<size_t>(image->width) * (mask ? 1 : 4));
   } else if (sameSize) {
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image->width, image->height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.rgba.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image->width, image->height, format, GL_UNSIGNED_BYTE, pixels.rgba.data());
   } else {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+    glTexImage2D(GL_TEXTURE_2D, 0, mask ? GL_R8 : GL_RGBA8, image->width, image->height, 0, format, GL_UNSIGNED_BYTE,
                  pixels.rgba.data());
+    const GLint white[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED}, plain[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, mask ? white : plain);
   }
+  entry.mask = mask;
   image->ClearChangedRows();
   entry.width = image->width;
   entry.height = image->height;
@@ -258,7 +266,7 @@ GLuint GlTextureCache::Get(const ImagePtr& image, bool mipmapped) {
 }
 
 void GlTextureCache::BuildMipmaps(GlTexture& entry, const Bitmap& image) {
-  if (image.rgba.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) return;
+  if (image.channels != 4 || image.rgba.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) return;
   glBindTexture(GL_TEXTURE_2D, entry.texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const int levels = MipLevelsBelow(image.width, image.height);

@@ -61,6 +61,7 @@ struct GlTexture {
   int height = 0;
   uint32_t version = 0;
   bool mipmaps = false;  // the levels below the picture are those of its current pixels
+  bool mask = false;     // one channel (a coverage mask), read as white at that alpha
   const Bitmap* source = nullptr;
   std::weak_ptr<Bitmap> owner;
 };

@@ -18,7 +18,8 @@ struct Font::Info {
 };
 
 namespace {
-// Shelf packing into an atlas that doubles its height when full.
+// Shelf packing into an atlas that doubles its height when full. The atlas is a coverage mask (one
+// byte a pixel): drawn, it is white at the glyphs' coverage.
 struct GlyphAtlas {
   ImagePtr image;
   // The top-left 4 x 4 pixels are opaque white (WhiteUv); glyphs start beside them.
@@ -27,16 +28,17 @@ struct GlyphAtlas {
     image = std::make_shared<Bitmap>();
     image->width = 1024;
     image->height = 512;
-    image->rgba.assign(static_cast<size_t>(image->width) * image->height * 4, 0);
-    for (size_t i = 0; i < image->rgba.size(); i += 4) image->rgba[i] = image->rgba[i + 1] = image->rgba[i + 2] = 255;
+    image->channels = 1;
+    image->rgba.assign(static_cast<size_t>(image->width) * image->height, 0);
+    MarkWhite();
+  }
+  void MarkWhite() {
     for (int y = 0; y < 4; ++y)
-      for (int x = 0; x < 4; ++x) image->rgba[(static_cast<size_t>(y) * image->width + x) * 4 + 3] = 255;
+      for (int x = 0; x < 4; ++x) image->rgba[static_cast<size_t>(y) * image->width + x] = 255;
   }
   void Clear() {
-    auto& px = image->rgba;
-    for (size_t i = 3; i < px.size(); i += 4) px[i] = 0;
-    for (int y = 0; y < 4; ++y)
-      for (int x = 0; x < 4; ++x) px[(static_cast<size_t>(y) * image->width + x) * 4 + 3] = 255;
+    std::fill(image->rgba.begin(), image->rgba.end(), uint8_t{0});
+    MarkWhite();
     shelfX = 5;
     shelfY = 1;
     shelfHeight = 4;
@@ -51,10 +53,8 @@ struct GlyphAtlas {
     }
     while (shelfY + h + 1 > image->height) {
       if (image->height >= 4096) return false;
-      size_t old = image->rgba.size();
       image->height *= 2;
-      image->rgba.resize(static_cast<size_t>(image->width) * image->height * 4, 0);
-      for (size_t i = old; i < image->rgba.size(); i += 4) image->rgba[i] = image->rgba[i + 1] = image->rgba[i + 2] = 255;
+      image->rgba.resize(static_cast<size_t>(image->width) * image->height, 0);
       image->MarkAllChanged();
     }
     x = shelfX;
@@ -158,7 +158,7 @@ const Font::Glyph& Font::GlyphAt(uint32_t codepoint, int pixelSize) {
     Bitmap& img = *atlas.image;
     for (int row = 0; row < h; ++row)
       for (int col = 0; col < w; ++col)
-        img.rgba[(static_cast<size_t>(g.y + row) * img.width + g.x + col) * 4 + 3] = coverage[static_cast<size_t>(row) * w + col];
+        img.rgba[static_cast<size_t>(g.y + row) * img.width + g.x + col] = coverage[static_cast<size_t>(row) * w + col];
     img.MarkRowsChanged(g.y, g.y + h);
     g.width = w;
     g.height = h;

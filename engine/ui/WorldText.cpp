@@ -36,7 +36,8 @@ ImagePtr Rasterise(const std::string& text, int pixelSize, bool bold, const Colo
       for (int col = 0; col < g.width; ++col) {
         const int x = gx + col, y = gy + row;
         if (x < 0 || y < 0 || x >= w || y >= h) continue;
-        const uint8_t a = atlas.rgba[(static_cast<size_t>(g.y + row) * atlas.width + g.x + col) * 4 + 3];
+        const uint8_t a = atlas.rgba[(static_cast<size_t>(g.y + row) * atlas.width + g.x + col) * atlas.channels +
+                                     static_cast<size_t>(atlas.channels - 1)];
         float& c = coverage[static_cast<size_t>(y) * w + x];
         c = std::max(c, a / 255.0f);
       }

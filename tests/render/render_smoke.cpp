@@ -110,6 +110,16 @@ struct Scene {
   // Read back from a picture file, as the game's pictures are: the texture keeps the only copy once
   // drawn, and reads the file again for the levels a 3D use asks for later.
   ImagePtr face;
+  // A one-channel coverage mask (as the glyph atlas is): its left half covered, its right half clear.
+  ImagePtr mask = [] {
+    auto m = std::make_shared<Bitmap>();
+    m->width = m->height = 32;
+    m->channels = 1;
+    m->rgba.assign(32 * 32, 0);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 16; ++x) m->rgba[static_cast<size_t>(y * 32 + x)] = 255;
+    return m;
+  }();
   Material floor = Lit(Color(1, 1, 1));
   Material crateMat = Lit(Color(1, 1, 1));
   Material glass = Lit(Color(0.2f, 0.45f, 1.0f, 0.45f));
@@ -130,6 +140,8 @@ struct Scene {
   Vector2 faceSize{2.0f, 2.0f};
   Rect uiPanel{20, 520, 300, 180};
   Rect uiFace{340, 580, 96, 96};
+  Rect uiMask{460, 600, 64, 64};
+  Color uiMaskColor{1.0f, 0.5f, 0.0f, 1.0f};
   Color uiPanelColor{0.1f, 0.12f, 0.2f, 1.0f};
 
   explicit Scene(const std::string& faceFile) {
@@ -230,6 +242,11 @@ struct Scene {
     AddQuad(picture, uiFace, Color(1, 1, 1, 1));
     list.batches.push_back(std::move(picture));
 
+    UiDrawBatch masked;
+    masked.texture = mask;
+    AddQuad(masked, uiMask, uiMaskColor);
+    list.batches.push_back(std::move(masked));
+
     UiDrawBatch map;
     map.texture = miniMap->GetImage();
     AddQuad(map, Rect{screen.x - 276, 20, 256, 256}, Color(1, 1, 1, 1));
@@ -301,6 +318,11 @@ int Check(const Bitmap& shot, const Scene& scene, const Camera& camera, const Ve
   const uint8_t* uiFace = PixelAt(shot, Vector3(scene.uiFace.x + scene.uiFace.width * 0.5f, scene.uiFace.y + scene.uiFace.height * 0.5f, 0));
   expect(Near(uiFace, FACE_COLOR, 12), "the interface shows the face picture", uiFace);
   expect(scene.face && scene.face->rgba.empty(), "a picture read from a file keeps no CPU copy once drawn", nullptr);
+
+  const uint8_t* covered = PixelAt(shot, Vector3(scene.uiMask.x + 12, scene.uiMask.y + 32, 0));
+  expect(Near(covered, scene.uiMaskColor, 2), "a coverage mask draws its colour where covered", covered);
+  const uint8_t* clear = PixelAt(shot, Vector3(scene.uiMask.x + 52, scene.uiMask.y + 32, 0));
+  expect(clear[2] > 150, "a coverage mask lets the sky show where clear", clear);
 
   const Bitmap& map = *scene.miniMap->GetImage();
   expect(CountColors(map) >= 8, "the mini-map render texture holds a picture", nullptr);

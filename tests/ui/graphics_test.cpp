@@ -1,9 +1,13 @@
 // What graphics build: filled and sliced image geometry, rich-text runs and their colours,
-// wrapping and best fit, and the frame-rate readout.
+// wrapping and best fit, the frame-rate readout, and the picture of a text standing in the world.
 #include <cmath>
+#include <span>
+#include <string>
 
 #include "engine/ui/Font.h"
+#include "platform/render.h"
 #include "platform/ui_particles.h"
+#include "platform/world_text.h"
 #include "runtime/ui_helpers/AutoSizeCamera.h"
 #include "runtime/ui_helpers/FpsLogger.h"
 #include "tests/ui/ui_test_support.h"
@@ -390,7 +394,8 @@ TEST(GlyphAtlasTest, AFullAtlasStartsAfreshAndKeepsRasterising) {
       // Once at its largest, a glyph placed back at the top means the atlas restarted; the white
       // corner is always there.
       if (img.height >= 4096 && g.y < 50 && size > 200) cleared = true;
-      EXPECT_EQ(img.rgba[(2 * img.width + 2) * 4 + 3], 255);
+      ASSERT_EQ(img.channels, 1) << "a coverage mask";
+      EXPECT_EQ(img.rgba[2 * static_cast<size_t>(img.width) + 2], 255);
     }
   EXPECT_TRUE(cleared);
 }
@@ -425,4 +430,55 @@ TEST_F(UiTest, PreservedAspectFitsTheSpriteInsideItsRectangle) {
   UiMesh mesh;
   image->PopulateMesh(mesh);
   ExpectRectNear(BoundsOf(mesh), {-50, -50, 100, 100});
+}
+
+namespace {
+// Keeps the last billboard picture; draws nothing.
+class BillboardCatcher final : public IRenderer {
+ public:
+  ImagePtr picture;
+  std::string Name() const override { return "catcher"; }
+  void SetScreenSize(const Vector2&, const Vector2&) override {}
+  Vector2 ScreenSize() const override { return {640, 480}; }
+  void SetLighting(const Lighting& l) override { lighting_ = l; }
+  const Lighting& GetLighting() const override { return lighting_; }
+  void BeginFrame(const Camera&, const RenderTexturePtr&) override {}
+  void Submit(const MeshPtr&, const Material&, const Matrix4&, bool) override {}
+  void SubmitBillboard(const ImagePtr& image, const Vector3&, const Vector2&, const Color&, BillboardMode) override {
+    picture = image;
+  }
+  void SubmitSprite(const ImagePtr&, const Matrix4&, const Color&) override {}
+  void SubmitLine(const Vector3&, const Vector3&, const Color&, bool) override {}
+  void SubmitTrail(const Trail&) override {}
+  void SubmitParticles(std::span<const Particle>, const ImagePtr&, bool) override {}
+  void DrawUi(const UiDrawList&) override {}
+  void EndFrame() override {}
+  ImagePtr ReadPixels() override { return nullptr; }
+  const RenderStats& Stats() const override { return stats_; }
+
+ private:
+  Lighting lighting_;
+  RenderStats stats_;
+};
+}  // namespace
+
+TEST_F(UiTest, WorldTextIsWhiteLettersOverItsOutlineOnTransparency) {
+  // The picture is made from the glyph atlas's coverage: letters white and opaque at their cores,
+  // the outline's colour round them, nothing in the corners.
+  auto* label = GetWorld().CreateObject("Name")->AddComponent<WorldText>();
+  label->text = "HIDE";
+  label->outlineColor = Color(0, 0, 1, 1);
+  BillboardCatcher catcher;
+  label->Draw(catcher, Camera{});
+  ASSERT_NE(catcher.picture, nullptr);
+  const Bitmap& p = *catcher.picture;
+  ASSERT_EQ(p.rgba.size(), static_cast<size_t>(p.width) * p.height * 4);
+  int letter = 0, outline = 0;
+  for (size_t i = 0; i < p.rgba.size(); i += 4) {
+    if (p.rgba[i + 3] == 255 && p.rgba[i] == 255 && p.rgba[i + 1] == 255 && p.rgba[i + 2] == 255) ++letter;
+    if (p.rgba[i + 3] == 255 && p.rgba[i] == 0 && p.rgba[i + 1] == 0 && p.rgba[i + 2] == 255) ++outline;
+  }
+  EXPECT_GT(letter, 100);
+  EXPECT_GT(outline, 100);
+  EXPECT_EQ(p.rgba[3], 0) << "the top-left corner is clear";
 }
