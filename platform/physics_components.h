@@ -44,6 +44,7 @@ class Collider : public Component {
   ColliderId id;
   PhysicsPose lastPose;
   uint64_t pushedPoseVersion = 0;  // the transform's pose version when lastPose was compared
+  uint64_t pushOrder = 0;  // when the scene took it in: pushes go in this order
   int lastLayer = -1;
   // AttachedRigidbody as found at a structure version and at its tree root's hierarchy version:
   // looked up again only when the root or that root's version moved (nothing else can change it).

@@ -58,6 +58,7 @@ struct Prefab {
 class Transform {
  public:
   explicit Transform(GameObject* owner) : gameObject(owner) {}
+  ~Transform();
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -118,6 +119,14 @@ class Transform {
   // Changes whenever this transform's world pose may have changed (its own or an ancestor's
   // move, turn, scale or re-parenting), so a reader can skip work while it stays.
   uint64_t PoseVersion() const { return poseVersion; }
+  // While a transform is watched (once per watcher), each move of its pose version puts it once
+  // on a list that TakePoseChanges hands over (and empties), so a reader of many poses can visit
+  // only the ones that moved. A transform leaves the list when it is destroyed.
+  void WatchPose() { ++poseWatchers; }
+  void UnwatchPose() {
+    if (poseWatchers > 0) --poseWatchers;
+  }
+  static void TakePoseChanges(std::vector<Transform*>& out);
 
  private:
   friend class GameObject;
@@ -133,6 +142,8 @@ class Transform {
   std::vector<Transform*> children;
   uint64_t hierarchyVersion = 0;
   uint64_t poseVersion = 0;
+  uint32_t poseWatchers = 0;
+  bool poseQueued = false;  // on the list of watched transforms whose pose version moved
   mutable bool dirty = true;
   mutable float world[16];
   mutable Quaternion worldRotation{1, 0, 0, 0};
@@ -222,6 +233,29 @@ template <class T> constexpr uint8_t Component::FramePhasesOf() {
   return phases;
 }
 
+// An object's layer (0..31): reads as an int; each change moves a count shared by all objects,
+// so a reader of many layers can skip them while the count stays.
+class ObjectLayer {
+ public:
+  ObjectLayer() = default;
+  ObjectLayer(int value) : value_(value) {}  // NOLINT: reads and assigns as the plain int it was
+  ObjectLayer(const ObjectLayer& other) : value_(other.value_) {}
+  ObjectLayer& operator=(int value) {
+    if (value != value_) {
+      value_ = value;
+      ++changes_;
+    }
+    return *this;
+  }
+  ObjectLayer& operator=(const ObjectLayer& other) { return *this = other.value_; }
+  operator int() const { return value_; }  // NOLINT
+  static uint64_t Changes() { return changes_; }
+
+ private:
+  int value_ = 0;
+  static inline uint64_t changes_ = 0;
+};
+
 class GameObject {
  public:
   GameObject(const GameObject&) = delete;
@@ -230,7 +264,7 @@ class GameObject {
 
   std::string name;
   std::string tag = "Untagged";
-  int layer = 0;
+  ObjectLayer layer;
   bool isStatic = false;
   Transform* const transform;
 

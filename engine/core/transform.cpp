@@ -43,10 +43,32 @@ Vector3 QuatToEuler(const Quaternion& q) {
 }
 }  // namespace
 
+namespace {
+std::vector<Transform*>& PoseChanges() {
+  static std::vector<Transform*> changes;
+  return changes;
+}
+}  // namespace
+
+Transform::~Transform() {
+  if (poseQueued) std::erase(PoseChanges(), this);
+}
+
+void Transform::TakePoseChanges(std::vector<Transform*>& out) {
+  std::vector<Transform*>& changes = PoseChanges();
+  out.clear();
+  out.swap(changes);
+  for (Transform* t : out) t->poseQueued = false;
+}
+
 void Transform::MarkDirty() {
   if (dirty) return;  // unread since the last change: its version already moved on
   dirty = true;
   ++poseVersion;
+  if (poseWatchers > 0 && !poseQueued) {
+    poseQueued = true;
+    PoseChanges().push_back(this);
+  }
   for (Transform* c : children) c->MarkDirty();
 }
 

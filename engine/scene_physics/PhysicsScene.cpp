@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/component_registry.h"
@@ -37,12 +38,22 @@ class PhysicsScene {
   void Add(Collider* c) {
     if (live.insert(c).second) {
       ordered.push_back(c);
+      c->pushOrder = ++lastPushOrder;
+      byTransform.emplace(c->transform, c);
+      c->transform->WatchPose();
       bodiesKnown = false;
     }
   }
   void Remove(Collider* c) {
     if (live.erase(c)) {
       std::erase(ordered, c);
+      std::erase(unsettled, c);
+      for (auto [it, end] = byTransform.equal_range(c->transform); it != end; ++it) {
+        if (it->second != c) continue;
+        byTransform.erase(it);
+        break;
+      }
+      c->transform->UnwatchPose();
       bodiesKnown = false;
     }
   }
@@ -109,8 +120,34 @@ class PhysicsScene {
     }
   }
 
+  // Pushes, in creation order, every collider a push could change: those whose transform's pose
+  // version moved since the last step and those a body kept from comparing their pose. The rest
+  // would return at once. A layer change anywhere sends every collider through the push.
+  void PushAll() {
+    Transform::TakePoseChanges(changed);
+    if (!pushedAll || ObjectLayer::Changes() != seenLayerChanges) {
+      unsettled.clear();
+      for (Collider* c : ordered) PushAndNote(c);
+      pushedAll = true;
+      seenLayerChanges = ObjectLayer::Changes();
+      return;
+    }
+    due.swap(unsettled);
+    unsettled.clear();
+    for (Transform* t : changed)
+      for (auto [it, end] = byTransform.equal_range(t); it != end; ++it) due.push_back(it->second);
+    std::sort(due.begin(), due.end(), [](const Collider* a, const Collider* b) { return a->pushOrder < b->pushOrder; });
+    due.erase(std::unique(due.begin(), due.end()), due.end());
+    for (Collider* c : due) PushAndNote(c);
+    due.clear();
+  }
+  void PushAndNote(Collider* c) {
+    Push(c);
+    if (c->id.IsValid() && c->transform->PoseVersion() != c->pushedPoseVersion) unsettled.push_back(c);
+  }
+
   void Step() {
-    for (Collider* c : ordered) Push(c);
+    PushAll();
     world->Step(Time::FixedDeltaTime());
     for (Collider* c : WithBodies()) {
       Rigidbody* rb = c->AttachedRigidbody();
@@ -127,6 +164,13 @@ class PhysicsScene {
 
  private:
   std::vector<Collider*> withBodies;
+  std::unordered_multimap<const Transform*, Collider*> byTransform;
+  std::vector<Transform*> changed;  // scratch: transforms whose pose version moved
+  std::vector<Collider*> due;       // scratch: colliders to push this step
+  std::vector<Collider*> unsettled;  // pushed, but left unsettled by a body: pushed again next step
+  uint64_t lastPushOrder = 0;
+  uint64_t seenLayerChanges = 0;
+  bool pushedAll = false;
   uint64_t bodiesVersion = 0;
   bool bodiesKnown = false;
   std::unique_ptr<IPhysicsWorld> world = CreateBulletPhysicsWorld();

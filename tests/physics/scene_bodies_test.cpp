@@ -150,3 +150,56 @@ TEST_F(SceneBodies, ABallTurnedInPlaceKeepsItsContactsAndAnOffCentreBallSwings) 
     EXPECT_EQ(log->exits, 1);
   }
 }
+
+// Each step pushes the colliders whose object moved: every collider of a moved object, one
+// disabled and enabled again, one whose object was destroyed right after a move; and a layer
+// change on a still object reaches the queries.
+TEST_F(SceneBodies, EveryMovedColliderAndEveryLayerChangeReachesTheWorld) {
+  GameObject* zone = GetWorld().CreateObject("Zone");
+  zone->AddComponent<BoxCollider>()->SetTrigger(true);
+  auto* log = zone->AddComponent<TriggerLog>();
+  GameObject* pair = GetWorld().CreateObject("Pair");
+  pair->transform->SetPosition(Vector3(10, 0, 0));
+  pair->AddComponent<BoxCollider>()->size = Vector3(0.2f);
+  pair->AddComponent<SphereCollider>()->radius = 0.1f;
+  Frames(3);
+  pair->transform->SetPosition(Vector3(0.3f, 0, 0));
+  Frames(2);
+  EXPECT_EQ(log->enters, 2) << "both colliders of the object";
+
+  pair->SetActive(false);
+  Frames(2);
+  EXPECT_EQ(log->exits, 2);
+  pair->transform->SetPosition(Vector3(10, 0, 0));
+  pair->SetActive(true);
+  Frames(2);
+  pair->transform->SetPosition(Vector3(-0.3f, 0, 0));
+  Frames(2);
+  EXPECT_EQ(log->enters, 4) << "enabled again";
+
+  // Moved after the frame's steps and torn down at its end: its pose change is dropped with it.
+  struct MoveAndGo : Component {
+    void LateUpdate() override {
+      transform->SetPosition(Vector3(0, 20, 0));
+      gameObject->GetWorld().Destroy(gameObject);
+    }
+  };
+  GameObject* gone = GetWorld().CreateObject("Gone");
+  gone->transform->SetPosition(Vector3(0, 10, 0));
+  gone->AddComponent<BoxCollider>();
+  Frames(2);
+  gone->AddComponent<MoveAndGo>();
+  Frames(3);
+
+  GameObject* wall = GetWorld().CreateObject("Wall");
+  wall->transform->SetPosition(Vector3(0, 0, 5));
+  wall->layer = 3;
+  wall->AddComponent<BoxCollider>();
+  Frames(2);
+  const Vector3 from(0, 0, 8), down(0, 0, -1);
+  EXPECT_TRUE(Physics::Raycast(from, down, 5, LayerMaskOf(3)));
+  wall->layer = 5;
+  Frames(1);
+  EXPECT_FALSE(Physics::Raycast(from, down, 5, LayerMaskOf(3))) << "the wall left layer 3";
+  EXPECT_TRUE(Physics::Raycast(from, down, 5, LayerMaskOf(5)));
+}
