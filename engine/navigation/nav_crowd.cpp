@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <numbers>
 #include <string>
@@ -20,6 +21,8 @@ namespace {
 
 // Largest agent radius the crowd accepts (its neighbour grid is sized by it).
 constexpr float MAX_AGENT_RADIUS = 2.0f;
+// Slots of a new crowd; it doubles when full, up to NAV_MAX_AGENTS.
+constexpr int FIRST_CROWD_CAPACITY = 32;
 // Polygons the crowd's corridor of each agent holds; a longer plan is followed in pieces.
 constexpr int CORRIDOR_POLYS = 256;
 // A path ends when the agent is this close to its end (or within its stopping distance).
@@ -127,8 +130,12 @@ void NavCrowd::OnMeshChanged() {
   placed_ = 0;
   crowd_.reset();
   if (!world_.HasMesh()) return;
+  const auto enabled = std::count_if(agents_.begin(), agents_.end(), [](const auto& entry) { return entry.second.enabled; });
+  capacity_ = FIRST_CROWD_CAPACITY;
+  while (capacity_ < enabled && capacity_ < NAV_MAX_AGENTS) capacity_ *= 2;
+  capacity_ = std::min(capacity_, NAV_MAX_AGENTS);
   crowd_.reset(dtAllocCrowd());
-  if (!crowd_ || !crowd_->init(NAV_MAX_AGENTS, MAX_AGENT_RADIUS, world_.Mesh())) {
+  if (!crowd_ || !crowd_->init(capacity_, MAX_AGENT_RADIUS, world_.Mesh())) {
     crowd_.reset();
     Log::Error("[Navigation] crowd init failed");
     return;
@@ -154,8 +161,54 @@ dtCrowdAgent* NavCrowd::CrowdAgent(const Agent& agent) const {
   return crowd_->getEditableAgent(agent.slot);
 }
 
+bool NavCrowd::Grow() {
+  if (!crowd_ || capacity_ >= NAV_MAX_AGENTS) return false;
+  const int capacity = std::min(capacity_ * 2, NAV_MAX_AGENTS);
+  std::unique_ptr<dtCrowd, CrowdDeleter> grown(dtAllocCrowd());
+  if (!grown || !grown->init(capacity, MAX_AGENT_RADIUS, world_.Mesh())) return false;
+  ConfigureAvoidance(*grown);
+  // A crowd fills its first free slot: every slot is filled in order, free ones with a stand-in
+  // removed afterwards, so each agent keeps its slot and the update its order.
+  std::vector<int> standIns;
+  dtCrowdAgentParams standInParams{};
+  standInParams.radius = 0.1f;
+  standInParams.height = 0.1f;
+  const float standInAt[3] = {0, 0, 0};
+  for (int i = 0; i < capacity_; ++i) {
+    const dtCrowdAgent* from = crowd_->getAgent(i);
+    const int slot = from->active ? grown->addAgent(from->npos, &from->params) : grown->addAgent(standInAt, &standInParams);
+    if (slot != i) return false;
+    if (!from->active) {
+      standIns.push_back(slot);
+      continue;
+    }
+    // Apart from its corridor (which owns its path), an agent is plain data: copy it whole, then
+    // give the new corridor the old one's position, target and path.
+    dtCrowdAgent* to = grown->getEditableAgent(slot);
+    alignas(dtPathCorridor) unsigned char corridor[sizeof(dtPathCorridor)];
+    std::memcpy(corridor, static_cast<const void*>(&to->corridor), sizeof corridor);
+    std::memcpy(static_cast<void*>(to), static_cast<const void*>(from), sizeof *to);
+    std::memcpy(static_cast<void*>(&to->corridor), corridor, sizeof corridor);
+    to->corridor.reset(from->corridor.getFirstPoly(), from->corridor.getPos());
+    if (from->corridor.getPathCount() > 0)
+      to->corridor.setCorridor(from->corridor.getTarget(), from->corridor.getPath(), from->corridor.getPathCount());
+    // A path the old crowd's queue was working on is asked for again; a link crossing (which the
+    // old crowd animated) ends where the agent stands.
+    if (to->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH) {
+      to->targetState = DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE;
+      to->targetPathqRef = DT_PATHQ_INVALID;
+    }
+    if (to->state == DT_CROWDAGENT_STATE_OFFMESH) to->state = DT_CROWDAGENT_STATE_WALKING;
+  }
+  for (int slot : standIns) grown->removeAgent(slot);
+  crowd_ = std::move(grown);
+  capacity_ = capacity;
+  return true;
+}
+
 bool NavCrowd::Place(Agent& agent) {
   if (!crowd_) return false;
+  if (placed_ >= capacity_ && !Grow()) return false;
   const auto snapped = world_.Snap(agent.position);
   if (!snapped) return false;
   const dtCrowdAgentParams params = ToCrowdParams(agent.params, TuningOf(largeCrowd_));

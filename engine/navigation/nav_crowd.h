@@ -68,6 +68,9 @@ class NavCrowd {
   dtCrowdAgent* CrowdAgent(const Agent& agent) const;
   // Puts the agent into the crowd at its position (snapped); false when off the mesh.
   bool Place(Agent& agent);
+  // Moves every agent, in its slot and with all its state, into a crowd of twice the capacity;
+  // false when the crowd is at the agent limit.
+  bool Grow();
   void Unplace(Agent& agent);
   bool Plan(Agent& agent, const NavMeshPoint& target);
   bool Retarget(Agent& agent, const NavMeshPoint& target);
@@ -89,6 +92,7 @@ class NavCrowd {
   std::unordered_map<NavAgentId, Agent*> index_;  // agents_ by id, for the many lookups a frame
   NavAgentId nextId_ = 1;
   int placed_ = 0;           // agents in the crowd
+  int capacity_ = 0;         // slots in the crowd: its update visits every one each frame
   bool largeCrowd_ = false;  // steering with the large-crowd settings
   std::vector<uint32_t> scratch_;  // polygons of the path being planned
 };

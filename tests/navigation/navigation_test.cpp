@@ -507,3 +507,41 @@ TEST(NavigationAgents, ACrowdSteersByItsSizeAndAsBeforeOnceSmallAgain) {
 }
 
 }  // namespace
+
+namespace {
+// The crowd outgrows its slots before the walkers start or halfway (agents join and, but for
+// the last case, leave at once, so they steer no one): the walkers go on exactly as in a crowd
+// that never grew. Some agents leave first, so the crowd has free slots when it grows.
+TEST(NavigationAgents, WalkersGoOnUnchangedWhenTheCrowdOutgrowsItsSlots) {
+  auto run = [](int joinAt, bool stay) {
+    auto nav = CreateDetourNavigation();
+    EXPECT_TRUE(nav->Build(TestInput()).success);
+    std::vector<NavAgentId> ids, gone;
+    for (int i = 0; i < 24; ++i) {
+      const float x = -15 + 1.25f * i;
+      const NavAgentId id = nav->AddAgent({x, 0, i % 2 ? -6.0f : 6.0f});
+      (i % 6 == 5 ? gone : ids).push_back(id);
+      nav->SetDestination(id, {-x, 0, i % 2 ? 6.0f : -6.0f});
+    }
+    for (NavAgentId id : gone) nav->RemoveAgent(id);
+    for (int step = 0; step < 300; ++step) {
+      if (step == joinAt) {
+        std::vector<NavAgentId> joined;
+        for (int i = 0; i < 100; ++i) joined.push_back(nav->AddAgent({-19 + 1.5f * (i % 26), 0, 14 + 1.5f * (i / 26)}));
+        for (NavAgentId id : joined) {
+          EXPECT_TRUE(nav->IsOnNavMesh(id));
+          if (!stay) nav->RemoveAgent(id);
+        }
+      }
+      nav->Update(DT);
+    }
+    std::vector<Vector3> positions;
+    for (NavAgentId id : ids) positions.push_back(nav->GetPosition(id));
+    return positions;
+  };
+  const std::vector<Vector3> alone = run(-1, false);
+  EXPECT_EQ(run(0, false), alone) << "grown before the walk";
+  EXPECT_EQ(run(120, false), alone) << "grown halfway";
+  EXPECT_NE(run(120, true), alone) << "agents that stay are in the way";
+}
+}  // namespace
