@@ -174,8 +174,15 @@ struct RawSide {
     if (dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) return false;
     query = dtAllocNavMeshQuery();
     if (dtStatusFailed(query->init(mesh, 2048))) return false;
+    return MakeCrowd(NAV_MAX_AGENTS);
+  }
+
+  // A crowd with room for `capacity` agents (each count gets one just its size, as a direct user
+  // of the library would make it).
+  bool MakeCrowd(int capacity) {
+    if (crowd) dtFreeCrowd(crowd);
     crowd = dtAllocCrowd();
-    if (!crowd->init(NAV_MAX_AGENTS, 2.0f, mesh)) return false;
+    if (!crowd->init(capacity, 2.0f, mesh)) return false;
     // The game's avoidance settings, by the same indices.
     dtObstacleAvoidanceParams params = *crowd->getObstacleAvoidanceParams(0);
     params.velBias = engine::AVOIDANCE_VELOCITY_BIAS;
@@ -202,6 +209,7 @@ struct RawSide {
   }
 
   void Spawn(int n) {
+    if (!MakeCrowd(std::max(n, 1))) return;
     // Steered as the game steers a crowd of this size.
     const engine::CrowdTuning& tuning =
         engine::IsLargeCrowd(n, false) ? engine::LARGE_CROWD_TUNING : engine::SMALL_CROWD_TUNING;
