@@ -768,14 +768,9 @@ class GlRenderer final : public IRenderer {
     return textures_.Get(warmImages_[static_cast<size_t>(texture)], mips);
   }
 
+  // One warm-up draw; each kind streams its own few vertices (the uploads bind buffers behind the
+  // state filter, hence the Invalidate) before setting the state it warms.
   void DrawWarmStep(const WarmStep& step) {
-    switch (step.blend) {
-      case WarmBlend::Off: state_.Blend(false); break;
-      case WarmBlend::Alpha: state_.Blend(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
-      case WarmBlend::Additive: state_.Blend(true, GL_SRC_ALPHA, GL_ONE); break;
-    }
-    state_.Depth(step.depthTest, step.depthWrite, step.depthFunc);
-    state_.Cull(CullMode::Off);
     const GLuint texture = WarmTextureOf(step.texture);
     switch (step.kind) {
       case WarmKind::Lit: {
