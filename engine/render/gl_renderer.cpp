@@ -445,7 +445,7 @@ class GlRenderer final : public IRenderer {
       // wait for it; the first frame with shadows draws its own first.
       const bool shadows = WantsShadows() && EnsureShadowMap();
       if (shadows) PlanShadows();
-      else readyMap_ = -1;
+      else if (!target) readyMap_ = -1;  // a render texture's frame between two window frames keeps it
       Prepare(shadows);
       if (shadows && readyMap_ < 0) {
         DrawShadowMap(0);
