@@ -133,6 +133,7 @@ class Transform {
   friend class engine::WorldImpl;
   void MarkDirty();
   void UpdateWorld() const;
+  void UpdateRotation() const;
   void TouchHierarchy();
 
   Vector3 localPosition{0, 0, 0};
@@ -144,7 +145,8 @@ class Transform {
   uint64_t poseVersion = 0;
   uint32_t poseWatchers = 0;
   bool poseQueued = false;  // on the list of watched transforms whose pose version moved
-  mutable bool dirty = true;
+  mutable bool dirty = true;          // world matrix stale
+  mutable bool rotationDirty = true;  // world rotation stale
   mutable float world[16];
   mutable Quaternion worldRotation{1, 0, 0, 0};
 };

@@ -62,8 +62,9 @@ void Transform::TakePoseChanges(std::vector<Transform*>& out) {
 }
 
 void Transform::MarkDirty() {
-  if (dirty) return;  // unread since the last change: its version already moved on
+  if (dirty && rotationDirty) return;  // unread since the last change: its version already moved on
   dirty = true;
+  rotationDirty = true;
   ++poseVersion;
   if (poseWatchers > 0 && !poseQueued) {
     poseQueued = true;
@@ -77,18 +78,30 @@ void Transform::UpdateWorld() const {
   glm::mat4 local = glm::translate(glm::mat4(1), localPosition) * glm::mat4_cast(localRotation) *
                     glm::scale(glm::mat4(1), localScale);
   glm::mat4 w = local;
-  worldRotation = localRotation;
   if (parent) {
     parent->UpdateWorld();
     w = glm::make_mat4(parent->world) * local;
-    worldRotation = parent->worldRotation * localRotation;
   }
   std::memcpy(world, glm::value_ptr(w), sizeof(world));
   dirty = false;
+  UpdateRotation();
+}
+
+// The world rotation alone (what Rotation reads), without the matrix.
+void Transform::UpdateRotation() const {
+  if (!rotationDirty) return;
+  if (parent) {
+    parent->UpdateRotation();
+    worldRotation = parent->worldRotation * localRotation;
+  } else {
+    worldRotation = localRotation;
+  }
+  rotationDirty = false;
 }
 
 // A dirty transform's descendants are all dirty too (marking reaches every clean one, and a
-// descendant is cleaned only after its ancestors), so a change to a dirty transform has nothing
+// descendant's matrix or rotation is cleaned only after its ancestors'; a read cleans at least the
+// rotation, so "read since the last change" is "not both stale"), so a change to a dirty transform has nothing
 // left to mark and its pose version has already moved on since the pose was last read.
 void Transform::SetLocalPosition(const Vector3& p) {
   localPosition = p;
@@ -114,7 +127,7 @@ void Transform::SetPosition(const Vector3& p) {
   SetLocalPosition(parent->InverseTransformPoint(p));
 }
 Quaternion Transform::Rotation() const {
-  UpdateWorld();
+  UpdateRotation();
   return worldRotation;
 }
 void Transform::SetRotation(const Quaternion& q) {
@@ -213,12 +226,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 ps = parent ? parent->LossyScale() : Vector3(1);
     localScale = Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                          ps.z != 0 ? ws.z / ps.z : ws.z);
-    dirty = false;
+    dirty = rotationDirty = false;
     MarkDirty();
     SetRotation(wr);
     SetPosition(wp);
   } else {
-    dirty = false;
+    dirty = rotationDirty = false;
     MarkDirty();
   }
 }

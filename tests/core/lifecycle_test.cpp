@@ -118,6 +118,28 @@ TEST_F(Lifecycle, TransformsComposeAndReparentKeepsWorldPose) {
   EXPECT_NEAR(b->transform->EulerAngles().y, 90, 1e-3);
   EXPECT_EQ(a->transform->Find("b"), nullptr);
 }
+
+// A child whose world rotation alone was read follows its parent's later turns and moves, in
+// rotation, matrix and pose version alike; a change after any read moves the version again.
+TEST_F(Lifecycle, RotationReadAloneFollowsTheParentAndVersionsMove) {
+  Transform* a = GetWorld().CreateObject("a")->transform;
+  Transform* b = GetWorld().CreateObject("b")->transform;
+  b->SetParent(a, false);
+  b->SetLocalPosition({0, 0, 1});
+  (void)b->Position();
+  const uint64_t start = b->PoseVersion();
+  a->SetEulerAngles({0, 90, 0});
+  EXPECT_NEAR(glm::degrees(glm::angle(b->Rotation())), 90, 1e-3);
+  const uint64_t turned = b->PoseVersion();
+  EXPECT_GT(turned, start);
+  a->SetEulerAngles({0, 180, 0});  // after a read of the rotation only
+  EXPECT_GT(b->PoseVersion(), turned);
+  EXPECT_NEAR(b->Forward().z, -1, 1e-4);
+  EXPECT_NEAR(b->Position().z, -1, 1e-4) << "the matrix follows too";
+  a->SetPosition({5, 0, 0});
+  EXPECT_NEAR(b->Rotation().w, a->Rotation().w, 1e-6);
+  EXPECT_NEAR(b->Position().x, 5, 1e-4);
+}
 }  // namespace
 
 // Updates keep the order components were (re-)enabled in while many come and go every frame,
