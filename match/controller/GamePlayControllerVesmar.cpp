@@ -590,7 +590,9 @@ void GamePlayControllerVesmar::StopWinLoseSFX() {
   if (!winLoseSFX) return;
   AudioItem* item = winLoseSFX;
   winLoseSFX = nullptr;
+  // Stopped before its end, a one-shot never finishes: its item goes back to the queue here.
   item->StopSound();
+  item->Recyle();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,7 +2,9 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/audio.h"
 #include "progression/store/DataManagerVesmar.h"
+#include "runtime/audio/AudioManager.h"
 #include "services/AnalyticsEvent.h"
 #include "services/LogEventManager.h"
 #include "services/RemoteConfigManager.h"
@@ -99,6 +101,28 @@ TEST_F(MatchTest, ASecondDeathAfterAReviveOffersNoRevive) {
   Seconds(3.1f);
   EXPECT_EQ(RecordingGUIMatch::Count("LoseGUI"), 2);
   EXPECT_TRUE(FirstParamIs(RecordingGUIMatch::Last("LoseGUI"), false));
+}
+
+// A result sound stopped before its end (the win screen's collect) gives its item back, so the
+// manager does not make a new item for every match's result sound.
+TEST_F(MatchTest, AStoppedResultSoundGivesItsItemBack) {
+  auto* audio = GetWorld().CreateObject("AudioManager")->AddComponent<AudioManager>();
+  audio->defaultAudioItemAmout = 1;
+  Frames(1);
+  ASSERT_EQ(audio->UnuseAudioItems.size(), 1u);
+  AudioItem* only = audio->UnuseAudioItems.front();
+  controller->winClip = std::make_shared<AudioClip>("win", std::vector<int16_t>(5000), 1, 1000);  // 5 s
+  controller->loseClip = controller->winClip;
+  for (int match = 0; match < 3; ++match) {
+    match % 2 ? controller->PlayLoseSFX() : controller->PlayWinSFX();
+    ASSERT_EQ(controller->winLoseSFX, only);
+    Frames(30);
+    controller->StopWinLoseSFX();
+    EXPECT_EQ(controller->winLoseSFX, nullptr);
+    EXPECT_FALSE(only->IsPlaying());
+    ASSERT_EQ(audio->UnuseAudioItems.size(), 1u) << "match " << match;
+    EXPECT_EQ(audio->UnuseAudioItems.front(), only);
+  }
 }
 
 TEST_F(MatchTest, StartOpensTheMatchScreenWithItsTenParameters) {
