@@ -295,7 +295,7 @@ struct RenderStats {
   int uiTriangles = 0;
   int drawCalls = 0;
   int shadowDrawCalls = 0;  // of drawCalls, those of the shadow map
-  int stillShadowRedraws = 0;  // 1 when the shadow map of the still casters was drawn (a part of it)
+  int stillShadowRedraws = 0;  // 1 when the shadow map of the still casters was drawn again
   int triangles = 0;
   long frames = 0;  // frames ended since creation
 };

@@ -895,8 +895,8 @@ class GlRenderer final : public IRenderer {
   }
 
   // Where the frame's shadow maps lie and which casters each must draw: the still ones only when
-  // their map is drawn again (a part a frame), the moving ones (and all when there is no complete
-  // still map) every frame, each culled to its map.
+  // their map is drawn again, the moving ones (and all when there is no still map) every frame,
+  // each culled to its map.
   void PlanShadows() {
     const auto& casters = queue_.Casters();
     uint64_t key = 0xcbf29ce484222325ull;
@@ -922,29 +922,19 @@ class GlRenderer final : public IRenderer {
       shadowLayout_.Invalidate();
       shadowFrame_ = shadowLayout_.Plan(camera_, lighting_.lightDirection, lighting_.shadowDistance, key, false, {});
     }
-    if (!hasStill) stillRedraw_.Reset();
-    // Depth alone is drawn: casters of one mesh share a draw, whatever their materials.
-    auto byMesh = [&](uint32_t a, uint32_t b) { return casters[a].mesh->Id() < casters[b].mesh->Id(); };
     stillOrder_.clear();
     windowOrder_.clear();
-    if (hasStill && (shadowFrame_.redrawStill || stillRedraw_.Pending())) {
-      for (uint32_t i = 0; i < casters.size(); ++i)
-        if (casters[i].still && shadowLayout_.Reaches(casters[i].world, shadowFrame_.still)) stillOrder_.push_back(i);
-      // The same casters in the same order every frame while the map is unchanged (its key covers them).
-      std::stable_sort(stillOrder_.begin(), stillOrder_.end(), byMesh);
-      const StillRedraw::Part part =
-          stillRedraw_.Next(shadowFrame_.redrawStill, static_cast<uint32_t>(stillOrder_.size()));
-      shadowFrame_.redrawStill = part.draw;
-      stillClear_ = part.clear;
-      stillOrder_.erase(stillOrder_.begin() + part.end, stillOrder_.end());
-      stillOrder_.erase(stillOrder_.begin(), stillOrder_.begin() + part.first);
-    }
-    // Until the still map is complete, the frame's map draws the still casters too.
-    const bool copyStill = hasStill && !stillRedraw_.Pending();
     for (uint32_t i = 0; i < casters.size(); ++i) {
       const ShadowCaster& c = casters[i];
-      if (!(copyStill && c.still) && shadowLayout_.Reaches(c.world, shadowFrame_.window)) windowOrder_.push_back(i);
+      if (hasStill && c.still) {
+        if (shadowFrame_.redrawStill && shadowLayout_.Reaches(c.world, shadowFrame_.still)) stillOrder_.push_back(i);
+      } else if (shadowLayout_.Reaches(c.world, shadowFrame_.window)) {
+        windowOrder_.push_back(i);
+      }
     }
+    // Depth alone is drawn: casters of one mesh share a draw, whatever their materials.
+    auto byMesh = [&](uint32_t a, uint32_t b) { return casters[a].mesh->Id() < casters[b].mesh->Id(); };
+    std::stable_sort(stillOrder_.begin(), stillOrder_.end(), byMesh);
     std::stable_sort(windowOrder_.begin(), windowOrder_.end(), byMesh);
   }
 
@@ -974,9 +964,8 @@ class GlRenderer final : public IRenderer {
     }
   }
 
-  // A shadow map of the planned casters: its part of the still map (whose next part is drawn
-  // first when planned so), then the moving casters; while the still map is incomplete, the
-  // frame's map is drawn whole instead.
+  // A shadow map of the planned casters: its part of the still map (drawn again first when
+  // planned so), then the moving casters.
   void DrawShadowMap(int into) {
     ShadowMap& map = shadowMaps_[into];
     map.viewProj = shadowFrame_.windowViewProj;
@@ -990,7 +979,7 @@ class GlRenderer final : public IRenderer {
     if (shadowFrame_.redrawStill) {
       glBindFramebuffer(GL_FRAMEBUFFER, stillFramebuffer_);
       glViewport(0, 0, still.width, still.height);
-      if (stillClear_) glClear(GL_DEPTH_BUFFER_BIT);
+      glClear(GL_DEPTH_BUFFER_BIT);
       DrawShadowRuns(stillRuns_, shadowFrame_.stillViewProj);
       ++current_.stillShadowRedraws;
       shadowFrame_.redrawStill = false;
@@ -998,7 +987,7 @@ class GlRenderer final : public IRenderer {
     glBindFramebuffer(GL_FRAMEBUFFER, map.framebuffer);
     glViewport(0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE);
     const TexelRect& window = shadowFrame_.window;
-    const TexelRect copy = still.Empty() || stillRedraw_.Pending() ? TexelRect{} : Intersect(still, window);
+    const TexelRect copy = still.Empty() ? TexelRect{} : Intersect(still, window);
     if (!(copy == window)) glClear(GL_DEPTH_BUFFER_BIT);
     if (!copy.Empty()) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFramebuffer_);
@@ -1089,8 +1078,6 @@ class GlRenderer final : public IRenderer {
   bool shadowFailed_ = false, shadowsThisFrame_ = false;
   ShadowLayout shadowLayout_;
   ShadowFrame shadowFrame_;
-  StillRedraw stillRedraw_;
-  bool stillClear_ = false;  // this frame's part of the still map starts with a clear
   GLuint stillFramebuffer_ = 0, stillTexture_ = 0;
   int stillWidth_ = 0, stillHeight_ = 0;
   bool stillFailed_ = false;

@@ -101,17 +101,4 @@ bool ShadowLayout::Reaches(const Bounds& world, const TexelRect& rect) const {
   return along + e.z >= 0.0f && along - e.z <= DEPTH_RANGE;
 }
 
-StillRedraw::Part StillRedraw::Next(bool start, uint32_t count) {
-  if (start) {
-    pending_ = true;
-    done_ = 0;
-  }
-  if (!pending_) return {};
-  const uint32_t first = std::min(done_, count);
-  Part part{true, done_ == 0, first, std::min(count, first + CASTERS_PER_FRAME)};
-  done_ = part.end;
-  pending_ = done_ < count;
-  return part;
-}
-
 }  // namespace engine

@@ -67,27 +67,4 @@ class ShadowLayout {
   TexelRect still_;
 };
 
-// Which still casters a frame draws into the still map: a redraw starts with a clear and draws at
-// most CASTERS_PER_FRAME casters a frame, so no frame carries the whole map. Until it is complete,
-// frames draw the still casters into their own maps, as they do the moving ones.
-class StillRedraw {
- public:
-  static constexpr uint32_t CASTERS_PER_FRAME = 100;
-  struct Part {
-    bool draw = false;   // this frame draws into the still map
-    bool clear = false;  // ... cleared first
-    uint32_t first = 0, end = 0;  // casters [first, end) of the map's list
-  };
-  // This frame's part of the map's count casters (listed in the same order every frame while the
-  // map is unchanged); start: the map must be drawn again from the beginning.
-  Part Next(bool start, uint32_t count);
-  // Casters are still to be drawn: the map is incomplete.
-  bool Pending() const { return pending_; }
-  void Reset() { pending_ = false; }
-
- private:
-  bool pending_ = false;
-  uint32_t done_ = 0;
-};
-
 }  // namespace engine

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <string>
-#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -157,47 +155,4 @@ TEST(ShadowCasters, KeptInOrOutOfViewOpaqueOnly) {
   queue.Begin(eye, 16.0f / 9.0f, false);
   queue.AddMesh(box, solid, ahead);
   EXPECT_TRUE(queue.Casters().empty()) << "a frame without shadows keeps none";
-}
-
-// The still map's redraw, frame by frame: it comes in parts of at most the budget, the first
-// one clearing, together drawing every caster once and in order; a new start begins again.
-TEST(StillRedraw, InPartsEveryCasterOnceAndStartedAgainFromTheBeginning) {
-  using engine::StillRedraw;
-  constexpr uint32_t B = StillRedraw::CASTERS_PER_FRAME;
-  struct Frame {
-    bool start;
-    bool draw, clear;
-    uint32_t first, end;
-  };
-  struct Case {
-    const char* name;
-    uint32_t count;
-    std::vector<Frame> frames;
-  };
-  const uint32_t n = 2 * B + B / 2;
-  const std::vector<Case> cases = {
-      {"in parts", n, {{true, true, true, 0, B}, {false, true, false, B, 2 * B}, {false, true, false, 2 * B, n},
-                       {false, false, false, 0, 0}}},
-      {"started again midway", n, {{true, true, true, 0, B}, {false, true, false, B, 2 * B},
-                                   {true, true, true, 0, B}, {false, true, false, B, 2 * B}}},
-      {"within the budget: at once", B, {{true, true, true, 0, B}, {false, false, false, 0, 0},
-                                         {true, true, true, 0, B}}},
-      {"no casters: a clear only", 0, {{true, true, true, 0, 0}, {false, false, false, 0, 0}}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    StillRedraw redraw;
-    for (size_t f = 0; f < c.frames.size(); ++f) {
-      SCOPED_TRACE("frame " + std::to_string(f));
-      const Frame& want = c.frames[f];
-      const StillRedraw::Part part = redraw.Next(want.start, c.count);
-      EXPECT_EQ(part.draw, want.draw);
-      if (want.draw) {
-        EXPECT_EQ(part.clear, want.clear);
-        EXPECT_EQ(part.first, want.first);
-        EXPECT_EQ(part.end, want.end);
-      }
-      EXPECT_EQ(redraw.Pending(), want.draw && want.end < c.count);
-    }
-  }
 }
