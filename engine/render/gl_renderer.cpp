@@ -770,6 +770,17 @@ class GlRenderer final : public IRenderer {
 
   // One warm-up draw; each kind streams its own few vertices (the uploads bind buffers behind the
   // state filter, hence the Invalidate) before setting the state it warms.
+  // The warm-up's one triangle, from the start of the vertex array, through these bindings with
+  // the blend and depth set before.
+  void WarmTriangle(GLuint program, GLuint sampler, GLuint texture, GLuint vertexArray) {
+    state_.Cull(CullMode::Off);
+    state_.Program(program);
+    state_.Sampler(sampler);
+    state_.Texture(texture);
+    state_.VertexArray(vertexArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
+
   void DrawWarmStep(const WarmStep& step) {
     const GLuint texture = WarmTextureOf(step.texture);
     switch (step.kind) {
@@ -802,12 +813,7 @@ class GlRenderer final : public IRenderer {
         state_.Invalidate();
         state_.Blend(true, GL_SRC_ALPHA, step.blend == WarmBlend::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         state_.Depth(step.depthTest, step.depthWrite, step.depthFunc);
-        state_.Cull(CullMode::Off);
-        state_.Program(unlit_.Id());
-        state_.Sampler(clampMipSampler_);
-        state_.Texture(texture);
-        state_.VertexArray(unlitVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        WarmTriangle(unlit_.Id(), clampMipSampler_, texture, unlitVao_);
         break;
       }
       case WarmKind::Ui: {
@@ -818,12 +824,7 @@ class GlRenderer final : public IRenderer {
         state_.Invalidate();
         state_.Blend(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         state_.Depth(false, false);
-        state_.Cull(CullMode::Off);
-        state_.Program(ui_.Id());
-        state_.Sampler(uiSampler_);
-        state_.Texture(texture);
-        state_.VertexArray(uiVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        WarmTriangle(ui_.Id(), uiSampler_, texture, uiVao_);
         break;
       }
       case WarmKind::ShadowDepth: {
