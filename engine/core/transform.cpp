@@ -101,8 +101,9 @@ void Transform::UpdateRotation() const {
 
 // A dirty transform's descendants are all dirty too (marking reaches every clean one, and a
 // descendant's matrix or rotation is cleaned only after its ancestors'; a read cleans at least the
-// rotation, so "read since the last change" is "not both stale"), so a change to a dirty transform has nothing
-// left to mark and its pose version has already moved on since the pose was last read.
+// rotation, so "read since the last change" is "not both stale"), so a change to a dirty
+// transform has nothing left to mark and its pose version has already moved on since the pose
+// was last read.
 void Transform::SetLocalPosition(const Vector3& p) {
   localPosition = p;
   MarkDirty();

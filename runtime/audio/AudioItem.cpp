@@ -198,21 +198,21 @@ void AudioItem::OnDisable() {
   // An inactive item is silent, like any disabled sound.
   StopWatching();
   if (source) source->Stop();
+  LeaveEnabled();
+}
+
+AudioItem::~AudioItem() {
+  StopWatching();
+  LeaveEnabled();
+}
+
+void AudioItem::LeaveEnabled() {
   auto& enabled = AudioItemClock::Get().enabled;
   if (enabledSlot == SIZE_MAX) return;
   enabled[enabledSlot] = enabled.back();
   enabled[enabledSlot]->enabledSlot = enabledSlot;
   enabled.pop_back();
   enabledSlot = SIZE_MAX;
-}
-
-AudioItem::~AudioItem() {
-  StopWatching();
-  auto& enabled = AudioItemClock::Get().enabled;
-  if (enabledSlot == SIZE_MAX) return;
-  enabled[enabledSlot] = enabled.back();
-  enabled[enabledSlot]->enabledSlot = enabledSlot;
-  enabled.pop_back();
 }
 
 void AudioItem::RunFinished() {

@@ -61,6 +61,8 @@ class AudioItem : public Component {
   // Seconds of the real-time clock until the one-shot's clip runs out at its pitch.
   double SecondsLeft() const;
   void StopWatching();
+  // Takes the item off the enabled list (it is moved into its place by the last one).
+  void LeaveEnabled();
   void RunFinished();
   std::unique_ptr<AudioSource> source;
   size_t enabledSlot = SIZE_MAX;  // index among the enabled items, SIZE_MAX when disabled
