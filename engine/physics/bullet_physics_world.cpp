@@ -8,6 +8,7 @@
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/character_motion.h"
 #include "engine/physics/collider_shape.h"
+#include "engine/physics/core_overlap.h"
 
 namespace engine {
 
@@ -1215,6 +1216,9 @@ void BulletPhysicsWorld::Step(float dt) {
 std::vector<TriggerEvent> BulletPhysicsWorld::TakeTriggerEvents() { return triggers_.Take(); }
 
 bool BulletPhysicsWorld::Touching(btCollisionObject& a, btCollisionObject& b) {
+  // Shapes sunk well into each other need no penetration solver to tell that they touch.
+  if (CoresSurelyOverlap(*a.getCollisionShape(), a.getWorldTransform(), *b.getCollisionShape(), b.getWorldTransform()))
+    return true;
   TouchCallback callback;
   world_->contactPairTest(&a, &b, callback);
   return callback.touching;
