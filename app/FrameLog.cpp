@@ -1,6 +1,7 @@
 #include "app/FrameLog.h"
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include "match/controller/GamePlayControllerVesmar.h"
 #include "platform/log.h"
@@ -17,6 +18,11 @@ double CpuMilliseconds() {
   getrusage(RUSAGE_SELF, &usage);
   auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) * 1e-3; };
   return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+double ThreadCpuMilliseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 }  // namespace
 
@@ -48,14 +54,22 @@ FrameLog::~FrameLog() {
 
 void FrameLog::BeginFrame() {
   if (!file_) return;
-  start_ = std::chrono::steady_clock::now();
+  start_ = submitted_ = std::chrono::steady_clock::now();
   cpuStart_ = CpuMilliseconds();
+  threadCpuStart_ = ThreadCpuMilliseconds();
+}
+
+void FrameLog::Submitted() {
+  if (file_) submitted_ = std::chrono::steady_clock::now();
 }
 
 void FrameLog::EndFrame(const RenderStats& stats) {
   if (!file_) return;
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
-  std::fprintf(file_, "%ld %.3f %s %d %d %d %d %d %d %.3f %d\n", frame_++, ms, FramePhase(), stats.drawCalls,
-               stats.shadowDrawCalls, stats.triangles, stats.meshesSubmitted, stats.meshesCulled, stats.uiBatches,
-               CpuMilliseconds() - cpuStart_, stats.stillShadowRedraws);
+  using Ms = std::chrono::duration<double, std::milli>;
+  const auto now = std::chrono::steady_clock::now();
+  if (submitted_ == start_) submitted_ = now;  // Submitted() was not called: no swap to tell apart
+  std::fprintf(file_, "%ld %.3f %s %d %d %d %d %d %d %.3f %d %.3f %.3f %.3f\n", frame_++, Ms(now - start_).count(),
+               FramePhase(), stats.drawCalls, stats.shadowDrawCalls, stats.triangles, stats.meshesSubmitted,
+               stats.meshesCulled, stats.uiBatches, CpuMilliseconds() - cpuStart_, stats.stillShadowRedraws,
+               ThreadCpuMilliseconds() - threadCpuStart_, Ms(submitted_ - start_).count(), Ms(now - submitted_).count());
 }

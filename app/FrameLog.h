@@ -18,17 +18,22 @@ class FrameLog {
   bool Open() const { return file_ != nullptr; }
   // Call at the start of every frame.
   void BeginFrame();
+  // Call when the frame's drawing is all handed to the driver, just before the buffer swap.
+  void Submitted();
   // Call once the frame is shown: writes "<frame> <ms> <phase> <draw calls> <shadow draw calls>
-  // <triangles> <meshes submitted> <meshes culled> <ui batches> <cpu ms> <still shadow redraws>",
-  // cpu ms the processor time of all the process's threads (the driver's included) over the
-  // frame, the last 1 when the shadow map of the map's still geometry was drawn again.
+  // <triangles> <meshes submitted> <meshes culled> <ui batches> <cpu ms> <still shadow redraws>
+  // <main cpu ms> <submit ms> <swap ms>", cpu ms the processor time of all the process's threads
+  // (the driver's included) over the frame, still shadow redraws 1 when the shadow map of the
+  // map's still geometry was drawn again, main cpu ms the processor time of the calling thread
+  // alone, submit ms the wall time from the frame's start to Submitted() and swap ms the wall
+  // time from there to this call (the wait for the driver's threads and the copy to the screen).
   void EndFrame(const RenderStats& stats);
 
  private:
   std::FILE* file_ = nullptr;
   long frame_ = 0;
-  std::chrono::steady_clock::time_point start_;
-  double cpuStart_ = 0;
+  std::chrono::steady_clock::time_point start_, submitted_;
+  double cpuStart_ = 0, threadCpuStart_ = 0;
 };
 // What the game shows: "loading" (the start-up overlay is up), "map-load" (the overlay of a map
 // load), "match" (a match is being played),

@@ -137,6 +137,7 @@ int RunWindow(const Options& o, IWindow& window) {
     }
     // The scene's frame rate setting may change on any frame; a measuring run keeps no limit.
     if (o.uncapped) window.SetTargetFrameRate(0);
+    log.Submitted();
     window.SwapBuffers();
     log.EndFrame(renderer->Stats());
   }

@@ -3,7 +3,8 @@
 at the home screen, lets the autopilot load the map and play, and prints the median and 95th
 percentile of the match frames' wall times (and the median processor time of all the process's
 threads, the software renderer's included, which the machine's other load disturbs less), the
-longest frame of the map load (from the click on the home
+median processor time of the main thread alone and the median wall time of the buffer swap (the
+wait for the renderer's threads and the copy to the screen), the longest frame of the map load (from the click on the home
 screen to one second into the match) and the peak resident memory.
 
     tools/window_frames.py build/app/hideout --maps 2,3 --sizes 2400x1080,1280x720 --runs 2
@@ -32,9 +33,9 @@ def percentile(values, p):
 
 
 def parse_log(path):
-    """(match frame times, longest map-load frame, peak RSS in MiB, match frames' processor times)
-    of one frame log."""
-    frames, cpu, peak = [], [], 0
+    """(match frame times, longest map-load frame, peak RSS in MiB, match frames' processor times,
+    match frames' main-thread processor times, match frames' swap times) of one frame log."""
+    frames, cpu, main, swap, peak = [], [], [], [], 0
     with open(path) as f:
         for line in f:
             parts = line.split()
@@ -43,8 +44,10 @@ def parse_log(path):
             elif len(parts) >= 3:
                 frames.append((float(parts[1]), parts[2]))
                 cpu.append(float(parts[9]) if len(parts) >= 10 else float("nan"))
-    match, match_cpu, load, in_load, grace = [], [], [], False, 0
-    for (ms, phase), cpu_ms in zip(frames, cpu):
+                main.append(float(parts[11]) if len(parts) >= 14 else float("nan"))
+                swap.append(float(parts[13]) if len(parts) >= 14 else float("nan"))
+    match, match_cpu, match_main, match_swap, load, in_load, grace = [], [], [], [], [], False, 0
+    for (ms, phase), cpu_ms, main_ms, swap_ms in zip(frames, cpu, main, swap):
         if phase == "map-load":
             in_load = True
         if in_load:
@@ -57,7 +60,9 @@ def parse_log(path):
         if phase == "match" and grace >= MATCH_GRACE_FRAMES:
             match.append(ms)
             match_cpu.append(cpu_ms)
-    return match, (max(load) if load else float("nan")), peak, match_cpu
+            match_main.append(main_ms)
+            match_swap.append(swap_ms)
+    return match, (max(load) if load else float("nan")), peak, match_cpu, match_main, match_swap
 
 
 def run_once(game, map_position, size, frames, quality, extra):
@@ -99,15 +104,16 @@ def main():
             order.reverse()
         for key in order:
             results[key].append(run_once(a.game, key[0], key[1], a.frames, a.quality, a.extra))
-    print(f"{'map':>4} {'size':>10} {'median ms':>10} {'p95 ms':>8} {'FPS':>6} {'cpu ms':>7} {'load max ms':>12} "
-          f"{'peak MiB':>9}")
+    print(f"{'map':>4} {'size':>10} {'median ms':>10} {'p95 ms':>8} {'FPS':>6} {'cpu ms':>7} {'main ms':>8} "
+          f"{'swap ms':>8} {'load max ms':>12} {'peak MiB':>9}")
     for (m, s), runs in results.items():
         med = statistics.median(statistics.median(r[0]) for r in runs if r[0])
         p95 = statistics.median(percentile(r[0], 95) for r in runs if r[0])
         load = statistics.median(r[1] for r in runs)
         peak = max(r[2] for r in runs)
-        cpu = statistics.median(statistics.median(r[3]) for r in runs if r[3])
-        print(f"{m:>4} {s:>10} {med:>10.2f} {p95:>8.2f} {1000.0 / med:>6.1f} {cpu:>7.2f} {load:>12.1f} {peak:>9.1f}")
+        cpu, main, swap = (statistics.median(statistics.median(r[i]) for r in runs if r[i]) for i in (3, 4, 5))
+        print(f"{m:>4} {s:>10} {med:>10.2f} {p95:>8.2f} {1000.0 / med:>6.1f} {cpu:>7.2f} {main:>8.2f} {swap:>8.2f} "
+              f"{load:>12.1f} {peak:>9.1f}")
 
 
 if __name__ == "__main__":
