@@ -281,10 +281,8 @@ class GlRenderer final : public IRenderer {
     glDeleteVertexArrays(2, arrays);
     GLuint samplers[] = {repeatSampler_, clampMipSampler_, uiSampler_};
     glDeleteSamplers(3, samplers);
-    for (ShadowMap& map : shadowMaps_) {
-      if (map.framebuffer) glDeleteFramebuffers(1, &map.framebuffer);
-      if (map.texture) glDeleteTextures(1, &map.texture);
-    }
+    if (shadowMap_.framebuffer) glDeleteFramebuffers(1, &shadowMap_.framebuffer);
+    if (shadowMap_.texture) glDeleteTextures(1, &shadowMap_.texture);
     ReleaseStillMap();
   }
 
@@ -440,19 +438,15 @@ class GlRenderer final : public IRenderer {
     if (drawable) {
       if (!target && warmNext_ < warmSteps_.size()) WarmUp();
       queue_.Build();
-      // The shadow map a frame samples was drawn at the end of the frame before (from that frame's
-      // casters), so the driver draws it beside that frame's picture instead of making this one
-      // wait for it; the first frame with shadows draws its own first.
+      // The shadow map is drawn first: its copy of the still map reads GL memory on the calling
+      // thread, which waits for every draw queued before it, so nothing of this frame may come
+      // before it. Its own draws then run on the driver's threads while the scene is submitted.
       const bool shadows = WantsShadows() && EnsureShadowMap();
       if (shadows) PlanShadows();
-      else if (!target) readyMap_ = -1;  // a render texture's frame between two window frames keeps it
       Prepare(shadows);
-      if (shadows && readyMap_ < 0) {
-        DrawShadowMap(0);
-        readyMap_ = 0;
-      }
+      if (shadows) DrawShadowMap();
       shadowsThisFrame_ = shadows;
-      if (shadows) lightViewProj_ = shadowMaps_[readyMap_].viewProj;
+      if (shadows) lightViewProj_ = shadowMap_.viewProj;
       glBindFramebuffer(GL_FRAMEBUFFER, target ? target->framebuffer : 0);
       glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
       state_.Scissor(false);
@@ -462,10 +456,6 @@ class GlRenderer final : public IRenderer {
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       DrawScene();
       DrawUiRuns(size);
-      if (shadows) {
-        readyMap_ = 1 - readyMap_;
-        DrawShadowMap(readyMap_);
-      }
       if (target && target_->ReadBack()) ReadTarget(*target_);
       else if (target) targets_.UpdateUpright(*target);
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -622,7 +612,7 @@ class GlRenderer final : public IRenderer {
     }
     if (shadowsThisFrame_) {
       glActiveTexture(GL_TEXTURE1);
-      glBindTexture(GL_TEXTURE_2D, shadowMaps_[readyMap_].texture);
+      glBindTexture(GL_TEXTURE_2D, shadowMap_.texture);
       glActiveTexture(GL_TEXTURE0);
     }
     state_.Program(unlit_.Id());
@@ -658,8 +648,7 @@ class GlRenderer final : public IRenderer {
         linesDrawn = true;
       }
       DrawBatchAt(b);
-    }
-    if (!linesDrawn) DrawLines(linesFirst_, linesOnTopFirst_ - linesFirst_, true);
+    }    if (!linesDrawn) DrawLines(linesFirst_, linesOnTopFirst_ - linesFirst_, true);
     DrawLines(linesOnTopFirst_, static_cast<uint32_t>(unlitUpload_.size()) - linesOnTopFirst_, false);
   }
 
@@ -798,7 +787,7 @@ class GlRenderer final : public IRenderer {
         state_.Program(lit_[step.features].program.Id());
         if (step.features & LIT_SHADOWS) {
           glActiveTexture(GL_TEXTURE1);
-          glBindTexture(GL_TEXTURE_2D, shadowMaps_[0].texture);
+          glBindTexture(GL_TEXTURE_2D, shadowMap_.texture);
           glActiveTexture(GL_TEXTURE0);
         }
         state_.Sampler(repeatSampler_);
@@ -835,7 +824,7 @@ class GlRenderer final : public IRenderer {
         for (int i = 0; i < 4; ++i) record[static_cast<size_t>(i * 5)] = 1.0f;
         Stream(instanceBuffer_, record.data(), record.size() * sizeof(float));
         state_.Invalidate();
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowMaps_[0].framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowMap_.framebuffer);
         state_.Blend(false);
         state_.Depth(true, true);
         state_.Cull(CullMode::Off);
@@ -858,11 +847,9 @@ class GlRenderer final : public IRenderer {
   }
 
   bool EnsureShadowMap() {
-    if (shadowMaps_[1].framebuffer) return true;
+    if (shadowMap_.framebuffer) return true;
     if (shadowFailed_) return false;
-    bool made = true;
-    for (ShadowMap& map : shadowMaps_)
-      made = made && MakeDepthMap(SHADOW_MAP_SIZE, SHADOW_MAP_SIZE, map.texture, map.framebuffer);
+    const bool made = MakeDepthMap(SHADOW_MAP_SIZE, SHADOW_MAP_SIZE, shadowMap_.texture, shadowMap_.framebuffer);
     state_.Invalidate();
     if (!made) {
       Log::Error("[Render] the shadow map cannot be made on this device; drawing without shadows");
@@ -965,10 +952,10 @@ class GlRenderer final : public IRenderer {
     }
   }
 
-  // A shadow map of the planned casters: its part of the still map (drawn again first when
-  // planned so), then the moving casters.
-  void DrawShadowMap(int into) {
-    ShadowMap& map = shadowMaps_[into];
+  // The frame's shadow map of the planned casters: its part of the still map (drawn again first
+  // when planned so), then the moving casters.
+  void DrawShadowMap() {
+    ShadowMap& map = shadowMap_;
     map.viewProj = shadowFrame_.windowViewProj;
     state_.Scissor(false);
     state_.Blend(false, GL_ONE, GL_ZERO);
@@ -1069,13 +1056,12 @@ class GlRenderer final : public IRenderer {
   LitProgram lit_[LIT_VARIANTS];
   GlProgram unlit_, ui_, shadow_;
   GLint shadowViewProj_ = -1;
-  // Two frame shadow maps: one drawn at the end of a frame for the next, which samples it.
+  // The frame's shadow map.
   struct ShadowMap {
     GLuint texture = 0, framebuffer = 0;
     Matrix4 viewProj{1.0f};  // what it was drawn with
   };
-  ShadowMap shadowMaps_[2];
-  int readyMap_ = -1;  // the map drawn for the next frame (-1: none)
+  ShadowMap shadowMap_;
   bool shadowFailed_ = false, shadowsThisFrame_ = false;
   ShadowLayout shadowLayout_;
   ShadowFrame shadowFrame_;
