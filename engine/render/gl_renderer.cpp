@@ -563,6 +563,11 @@ class GlRenderer final : public IRenderer {
         instances_.insert(instances_.end(), {m.textureST.x, m.textureST.y, m.textureST.z, m.textureST.w});
       }
     }
+    // The interface's pictures too: before a texture takes new pixels the driver finishes every
+    // draw queued while it was bound, so an upload between this frame's draws (the glyph atlas
+    // gains glyphs on most frames of a map load) would wait for the scene drawn so far.
+    for (const UiRun& run : queue_.UiRuns())
+      if (run.texture && !targets_.UprightTextureOf(run.texture->id)) textures_.Get(run.texture, false);
     if (shadows) {
       AppendShadowRuns(stillOrder_, stillRuns_);
       AppendShadowRuns(windowOrder_, windowRuns_);
