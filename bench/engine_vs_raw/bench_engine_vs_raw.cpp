@@ -213,6 +213,7 @@ struct RawSide {
     // Steered as the game steers a crowd of this size.
     const engine::CrowdTuning& tuning =
         engine::IsLargeCrowd(n, false) ? engine::LARGE_CROWD_TUNING : engine::SMALL_CROWD_TUNING;
+    if (!engine::FitNeighbourGrid(*crowd, std::max(n, 1), 2.0f, tuning)) return;
     dtCrowdAgentParams p{};
     p.radius = RADIUS;
     p.height = HEIGHT;

@@ -3,11 +3,13 @@
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
+#include <DetourProximityGrid.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <new>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -115,12 +117,29 @@ float CornerDistanceToEnd(const dtCrowdAgent& ag) {
 
 }  // namespace
 
+bool FitNeighbourGrid(dtCrowd& crowd, int capacity, float maxAgentRadius, const CrowdTuning& tuning) {
+  const float ownCell = maxAgentRadius * 3.0f;
+  const float cell = tuning.neighbourGridCell > 0.0f ? tuning.neighbourGridCell : ownCell;
+  // The crowd hands out its grid read-only; it owns it and reads it only inside update.
+  auto* grid = const_cast<dtProximityGrid*>(crowd.getGrid());
+  if (!grid) return false;
+  if (grid->getCellSize() == cell) return true;
+  // An agent's box spans at most this many cells a side; the grid drops items past its pool.
+  // Exactly the crowd's own pool with its own cell (its hash buckets, and so its order, too).
+  const int side = static_cast<int>(std::ceil(2.0f * maxAgentRadius / cell)) + 1;
+  const int items = cell == ownCell ? capacity * 4 : capacity * std::max(4, side * side);
+  // init allocates without freeing what a grid had: make the grid anew in its place.
+  grid->~dtProximityGrid();
+  new (grid) dtProximityGrid();
+  return grid->init(items, cell);
+}
+
 void NavCrowd::CrowdDeleter::operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
 
 NavCrowd::NavCrowd(const NavMeshWorld& world) : world_(world) {}
 NavCrowd::~NavCrowd() = default;
 
-void NavCrowd::OnMeshChanged() {
+void NavCrowd::DropCrowd() {
   for (auto& [id, agent] : agents_) {
     if (const dtCrowdAgent* ag = CrowdAgent(agent)) agent.position = ToVector(ag->npos);
     agent.slot = -1;
@@ -129,6 +148,10 @@ void NavCrowd::OnMeshChanged() {
   }
   placed_ = 0;
   crowd_.reset();
+}
+
+void NavCrowd::OnMeshChanged() {
+  DropCrowd();
   if (!world_.HasMesh()) return;
   const auto enabled = std::count_if(agents_.begin(), agents_.end(), [](const auto& entry) { return entry.second.enabled; });
   capacity_ = FIRST_CROWD_CAPACITY;
@@ -528,6 +551,12 @@ void NavCrowd::Retune() {
 void NavCrowd::Update(float dt) {
   if (!crowd_ || !std::isfinite(dt) || dt <= 0.0f) return;
   Retune();
+  // A new crowd (made, grown) has its own grid; a retuned one needs the other.
+  if (!FitNeighbourGrid(*crowd_, capacity_, MAX_AGENT_RADIUS, TuningOf(largeCrowd_))) {
+    Log::Error("[Navigation] crowd neighbour grid could not be made");
+    DropCrowd();
+    return;
+  }
   for (auto& [id, agent] : agents_) LimitSpeedForArrival(agent);
   crowd_->update(dt, nullptr);
   for (auto& [id, agent] : agents_) {

@@ -71,6 +71,8 @@ class NavCrowd {
   // Moves every agent, in its slot and with all its state, into a crowd of twice the capacity;
   // false when the crowd is at the agent limit.
   bool Grow();
+  // Takes every agent out of the crowd (each keeps where it stood) and frees the crowd.
+  void DropCrowd();
   void Unplace(Agent& agent);
   bool Plan(Agent& agent, const NavMeshPoint& target);
   bool Retarget(Agent& agent, const NavMeshPoint& target);

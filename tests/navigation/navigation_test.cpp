@@ -506,6 +506,23 @@ TEST(NavigationAgents, ACrowdSteersByItsSizeAndAsBeforeOnceSmallAgain) {
   EXPECT_EQ(run(70, true), alone) << "a crowd that was large";
 }
 
+// Agents of the largest radius cover the most cells of a large crowd's finer neighbour grid; the
+// last two, placed on top of each other after 68 others (on the unreachable island), still see
+// each other and are pushed apart, as in a small crowd.
+TEST(NavigationAgents, EveryAgentOfALargeCrowdSeesItsNeighbours) {
+  for (const int others : {20, 68}) {
+    auto nav = CreateDetourNavigation();
+    ASSERT_TRUE(nav->Build(TestInput()).success);
+    NavAgentParams big;
+    big.radius = 2.0f;
+    for (int i = 0; i < others; ++i) nav->AddAgent({9.3f + 0.7f * (i % 9), 3, -14.6f + 0.7f * (i / 9)}, big);
+    const NavAgentId a = nav->AddAgent({-6, 0, -8}, big);
+    const NavAgentId b = nav->AddAgent({-5.5f, 0, -8}, big);
+    for (int step = 0; step < 60; ++step) nav->Update(DT);
+    EXPECT_GT(glm::distance(nav->GetPosition(a), nav->GetPosition(b)), 3.0f) << others << " others";
+  }
+}
+
 }  // namespace
 
 namespace {
