@@ -223,7 +223,7 @@ class MapBuilder:
                 bc["size"] = vec(collider_size)
             comps.append(bc)
         o = Obj(g.unique(base), position=center, rotation=rot, scale=size, components=comps,
-                tag=tag, layer=layer, static=static and collider)
+                tag=tag, layer=layer, static=static)
         return g.add(o)
 
     def block(self, base, x0, z0, x1, z1, y0, y1, color, group="Furniture", **kw):
@@ -232,7 +232,8 @@ class MapBuilder:
                           (abs(x1 - x0), abs(y1 - y0), abs(z1 - z0)), color, **kw)
 
     def decor(self, base, center, size, color, kind="box", rot=None, group="Decor"):
-        """Visual only: no collider, not part of the navigation geometry."""
+        """Visual only: no collider, so not part of the navigation geometry (which is built from
+        the colliders of static objects); static, since it never moves (its shadow is drawn once)."""
         return self.solid(group, base, center, size, color, rot=rot, kind=kind, collider=False)
 
     def patch(self, base, x0, z0, x1, z1, top, color, thick=0.02):
