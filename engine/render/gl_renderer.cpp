@@ -530,10 +530,14 @@ class GlRenderer final : public IRenderer {
     batchFirst_.resize(batches.size());
     batchMesh_.resize(batches.size());
     batchTexture_.resize(batches.size());
+    batchSunRuns_.assign(batches.size() + 1, 0);
+    sunRuns_.clear();
+    const Vector3 toLight = ToLight();
     instances_.clear();
     unlitUpload_.clear();
     for (size_t b = 0; b < batches.size(); ++b) {
       const DrawBatch& batch = batches[b];
+      batchSunRuns_[b + 1] = batchSunRuns_[b];
       if (batch.kind == BatchKind::Unlit) {
         batchFirst_[b] = static_cast<uint32_t>(unlitUpload_.size());
         batchMesh_[b] = nullptr;
@@ -549,19 +553,45 @@ class GlRenderer final : public IRenderer {
       batchFirst_[b] = static_cast<uint32_t>(instances_.size() / INSTANCE_FLOATS);
       batchMesh_[b] = meshes_.Get(first.mesh, instanceBuffer_);
       batchTexture_[b] = batch.kind == BatchKind::Mesh ? textures_.Get(first.texture) : textures_.White();
-      for (uint32_t i = batch.begin; i < batch.end; ++i) {
-        const MeshItem& m = items[order[i]];
+      auto record = [&](const MeshItem& m, const glm::mat3& normal) {
         const float* model = &m.model[0][0];
         instances_.insert(instances_.end(), model, model + 16);
-        glm::mat3 normal = glm::mat3(m.model);
-        float det = glm::determinant(normal);
-        normal = std::fabs(det) > 1e-12f ? glm::transpose(glm::inverse(normal)) : glm::mat3(1.0f);
         const float* n = &normal[0][0];
         instances_.insert(instances_.end(), n, n + 9);
         const Color& c = batch.kind == BatchKind::Silhouette ? m.state.alwaysShowColor : m.state.baseColor;
         instances_.insert(instances_.end(), {c.r, c.g, c.b, c.a});
         instances_.insert(instances_.end(), {m.textureST.x, m.textureST.y, m.textureST.z, m.textureST.w});
+      };
+      // Without blending the order of a batch's instances does not show: those turning the same
+      // faces from the sun go together, to be drawn in two parts (see DrawBatchAt).
+      const GlMesh* mesh = batchMesh_[b];
+      const bool split = shadows && batch.kind == BatchKind::Mesh && !first.state.blend && mesh && mesh->sun.Splits();
+      sunOrder_.clear();
+      bool turned = false;
+      for (uint32_t i = batch.begin; i < batch.end; ++i) {
+        const MeshItem& m = items[order[i]];
+        glm::mat3 normal = glm::mat3(m.model);
+        float det = glm::determinant(normal);
+        normal = std::fabs(det) > 1e-12f ? glm::transpose(glm::inverse(normal)) : glm::mat3(1.0f);
+        if (!split) {
+          record(m, normal);
+          continue;
+        }
+        const uint32_t mask = SunFacingMask(mesh->sun, normal, toLight);
+        turned = turned || mask != mesh->sun.AllFacing();
+        sunOrder_.push_back(SunItem{mask, i, normal});
       }
+      if (!split) continue;
+      std::stable_sort(sunOrder_.begin(), sunOrder_.end(),
+                       [](const SunItem& a, const SunItem& c) { return a.mask < c.mask; });
+      for (const SunItem& item : sunOrder_) {
+        record(items[order[item.index]], item.normal);
+        if (!turned) continue;
+        if (sunRuns_.size() == batchSunRuns_[b] || sunRuns_.back().mask != item.mask)
+          sunRuns_.push_back(SunRun{item.mask, static_cast<uint32_t>(instances_.size() / INSTANCE_FLOATS) - 1, 0});
+        ++sunRuns_.back().count;
+      }
+      batchSunRuns_[b + 1] = static_cast<uint32_t>(sunRuns_.size());
     }
     // The interface's pictures too: before a texture takes new pixels the driver finishes every
     // draw queued while it was bound, so an upload between this frame's draws (the glyph atlas
@@ -591,10 +621,14 @@ class GlRenderer final : public IRenderer {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
   }
 
+  Vector3 ToLight() const {
+    const Vector3 toLight = -lighting_.lightDirection;
+    return glm::length(toLight) > 1e-6f ? glm::normalize(toLight) : Vector3(0.0f, 1.0f, 0.0f);
+  }
+
   void SetFrameUniforms() {
     const Matrix4& vp = queue_.ViewProjection();
-    Vector3 toLight = -lighting_.lightDirection;
-    toLight = glm::length(toLight) > 1e-6f ? glm::normalize(toLight) : Vector3(0.0f, 1.0f, 0.0f);
+    const Vector3 toLight = ToLight();
     const Vector3 fog(camera_.fogStart, camera_.fogEnd, camera_.fog ? 1.0f : 0.0f);
     for (LitProgram& litProgram : lit_) {
       LitProgram* lit = &litProgram;
@@ -629,13 +663,13 @@ class GlRenderer final : public IRenderer {
     unlitFogMode_ = -1;
   }
 
-  void LitParameters(int mode, float cutoff, int premultiply, GLuint texture) {
+  void LitParameters(int mode, float cutoff, int premultiply, GLuint texture, bool shadowed = true) {
     // The plain white texture multiplies by one: those meshes skip the read. The through-wall
-    // colour (mode 2) reads neither texture nor shadow.
+    // colour (mode 2) reads neither texture nor shadow, nor do faces turned from the sun.
     int features = 0;
     if (cutoff >= 0.0f) features |= LIT_ALPHA_TEST;
     if (texture != textures_.White() && mode != 2) features |= LIT_TEXTURED;
-    if (shadowsThisFrame_ && mode != 2) features |= LIT_SHADOWS;
+    if (shadowsThisFrame_ && mode != 2 && shadowed) features |= LIT_SHADOWS;
     LitProgram& lit = lit_[features];
     state_.Program(lit.program.Id());
     if (mode != lit.mode) glUniform1i(lit.u.mode, lit.mode = mode);
@@ -694,6 +728,28 @@ class GlRenderer final : public IRenderer {
       state_.Blend(s.blend, BlendFactor(s.srcBlend), BlendFactor(s.dstBlend));
       state_.Depth(true, s.depthWrite);
       state_.Cull(s.cull);
+      state_.Sampler(repeatSampler_);
+      state_.Texture(batchTexture_[b]);
+      const uint32_t runsBegin = batchSunRuns_[b], runsEnd = batchSunRuns_[b + 1];
+      if (runsBegin != runsEnd) {
+        // Each run's triangles that may face the sun with the shadow read, then the rest without.
+        const GLsizei all = mesh->indexCount;
+        for (uint32_t r = runsBegin; r < runsEnd; ++r) {
+          const SunRun& run = sunRuns_[r];
+          const GLsizei facing = static_cast<GLsizei>(mesh->sun.facing[run.mask]);
+          if (facing > 0) DrawInstancesFrom(run.first, *mesh, run.count, all * static_cast<GLsizei>(run.mask + 1), facing);
+        }
+        LitParameters(s.transparentSurface ? 1 : 0, s.alphaTest ? s.alphaCutoff : -1.0f, s.premultiplyAlpha ? 1 : 0,
+                      batchTexture_[b], false);
+        for (uint32_t r = runsBegin; r < runsEnd; ++r) {
+          const SunRun& run = sunRuns_[r];
+          const GLsizei facing = static_cast<GLsizei>(mesh->sun.facing[run.mask]);
+          if (facing < all)
+            DrawInstancesFrom(run.first, *mesh, run.count, all * static_cast<GLsizei>(run.mask + 1) + facing,
+                              all - facing);
+        }
+        return;
+      }
     }
     state_.Sampler(repeatSampler_);
     state_.Texture(batchTexture_[b]);
@@ -702,8 +758,11 @@ class GlRenderer final : public IRenderer {
 
   // The instanced draw of a mesh batch with the program in use.
   void DrawInstances(size_t b, const GlMesh& mesh, uint32_t count) { DrawInstancesFrom(batchFirst_[b], mesh, count); }
-  // Instances [first, first + count) of the frame's records.
-  void DrawInstancesFrom(uint32_t first, const GlMesh& mesh, uint32_t count) {
+  // Instances [first, first + count) of the frame's records; the mesh's indices
+  // [firstIndex, firstIndex + indexCount), all of its triangles when indexCount < 0.
+  void DrawInstancesFrom(uint32_t first, const GlMesh& mesh, uint32_t count, GLsizei firstIndex = 0,
+                         GLsizei indexCount = -1) {
+    if (indexCount < 0) indexCount = mesh.indexCount;
     state_.VertexArray(mesh.vao);
     state_.ArrayBuffer(instanceBuffer_);
     const size_t base = static_cast<size_t>(first) * INSTANCE_STRIDE;
@@ -712,9 +771,12 @@ class GlRenderer final : public IRenderer {
     for (GLuint c = 0; c < 3; ++c) glVertexAttribPointer(8 + c, 3, GL_FLOAT, GL_FALSE, INSTANCE_STRIDE, at(16 + c * 3));
     glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, INSTANCE_STRIDE, at(25));
     glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, INSTANCE_STRIDE, at(29));
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, mesh.indexType, nullptr, static_cast<GLsizei>(count));
+    const size_t indexBytes = mesh.indexType == GL_UNSIGNED_SHORT ? sizeof(uint16_t) : sizeof(uint32_t);
+    glDrawElementsInstanced(GL_TRIANGLES, indexCount, mesh.indexType,
+                            reinterpret_cast<void*>(static_cast<size_t>(firstIndex) * indexBytes),
+                            static_cast<GLsizei>(count));
     ++current_.drawCalls;
-    current_.triangles += mesh.indexCount / 3 * static_cast<int>(count);
+    current_.triangles += indexCount / 3 * static_cast<int>(count);
   }
 
   // Draws the next warm-up states into one pixel of the window, each once, for about a few
@@ -1105,6 +1167,18 @@ class GlRenderer final : public IRenderer {
 
   std::vector<float> instances_;
   std::vector<UnlitVertex> unlitUpload_;
+  // Instances of a batch drawn in two parts (sun-facing triangles with the shadow read, the rest
+  // without): runs of one mask, batch b's [batchSunRuns_[b], batchSunRuns_[b + 1]).
+  struct SunRun {
+    uint32_t mask, first, count;
+  };
+  struct SunItem {
+    uint32_t mask, index;
+    glm::mat3 normal;
+  };
+  std::vector<SunRun> sunRuns_;
+  std::vector<uint32_t> batchSunRuns_;
+  std::vector<SunItem> sunOrder_;
   std::vector<uint32_t> batchFirst_;
   std::vector<const GlMesh*> batchMesh_;
   std::vector<GLuint> batchTexture_;

@@ -137,6 +137,10 @@ void GlMeshCache::Upload(GlMesh& entry, const Mesh& mesh, GLuint instanceBuffer)
   }
   if (indices.size() != mesh.indices.size())
     Log::Warning("[Render] mesh '" + mesh.name + "' has indices outside its vertices; those triangles are skipped");
+  entry.indexCount = static_cast<GLsizei>(indices.size());
+  entry.sun = SplitSunFaces(mesh.vertices, indices);
+  indices.insert(indices.end(), entry.sun.indices.begin(), entry.sun.indices.end());
+  entry.sun.indices = {};
   if (vertexCount <= 65536) {
     std::vector<uint16_t> shorts(indices.begin(), indices.end());
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shorts.size() * sizeof(uint16_t)), shorts.data(),
@@ -147,7 +151,6 @@ void GlMeshCache::Upload(GlMesh& entry, const Mesh& mesh, GLuint instanceBuffer)
                  GL_STATIC_DRAW);
     entry.indexType = GL_UNSIGNED_INT;
   }
-  entry.indexCount = static_cast<GLsizei>(indices.size());
   glBindVertexArray(0);
 }
 

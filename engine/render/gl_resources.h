@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/sun_faces.h"
 #include "platform/render.h"
 
 namespace engine {
@@ -36,6 +37,9 @@ struct GlMesh {
   GLuint indexBuffer = 0;
   GLsizei indexCount = 0;
   GLenum indexType = GL_UNSIGNED_SHORT;
+  // The triangles again after the first indexCount, in the orders of `sun` (its groups and
+  // counts; its index lists are on the GPU only).
+  SunFaces sun;
   uint32_t version = 0;
   const Mesh* source = nullptr;
   std::weak_ptr<const Mesh> owner;
