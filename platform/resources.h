@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -21,6 +22,12 @@ class Resources {
   // Parsed JSON, cached by path; null (with one error line naming the file) when missing or
   // malformed.
   static JsonPtr LoadJson(std::string_view path);
+  // Parses these resources on a worker thread into the cache LoadJson reads, so that a later load
+  // finds them parsed; paths already cached are skipped and a tree once handed out stays the one
+  // cached. Missing or malformed files are left for LoadJson to report.
+  static void Prefetch(std::vector<std::string> paths);
+  // Waits for the prefetches under way.
+  static void WaitForPrefetches();
   static void ClearCache();
 };
 

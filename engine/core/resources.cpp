@@ -1,11 +1,14 @@
 #include "platform/resources.h"
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <mutex>
 #include <sstream>
 #include <unordered_map>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -29,6 +32,7 @@ std::string& RootStorage() {
 std::mutex g_cacheMutex;
 std::unordered_map<std::string, JsonPtr> g_cache;
 std::unordered_map<std::string, bool> g_reported;
+uint64_t g_cacheGeneration = 0;  // moves on each ClearCache: a prefetch begun before keeps nothing
 
 // Resource paths stay inside the resources folder.
 bool SafeRelative(std::string_view path) {
@@ -41,6 +45,7 @@ bool SafeRelative(std::string_view path) {
 }  // namespace
 
 void Resources::SetRoot(std::string path) {
+  WaitForPrefetches();  // their workers read the root
   RootStorage() = std::move(path);
   ClearCache();
 }
@@ -93,17 +98,54 @@ JsonPtr Resources::LoadJson(std::string_view path) {
   }
   JsonPtr result = ParseJson(key, true);
   std::lock_guard lock(g_cacheMutex);
-  if (result)
-    g_cache[key] = result;
-  else
+  if (!result) {
     g_reported[key] = true;  // reported once
-  return result;
+    return nullptr;
+  }
+  return g_cache.emplace(key, result).first->second;  // a prefetch may have cached it meanwhile
+}
+
+namespace {
+std::mutex g_prefetchMutex;
+std::vector<std::future<void>> g_prefetches;  // destroyed before the cache: waits for the workers
+}  // namespace
+
+void Resources::Prefetch(std::vector<std::string> paths) {
+  uint64_t generation = 0;
+  {
+    std::lock_guard lock(g_cacheMutex);
+    std::erase_if(paths, [](const std::string& p) { return g_cache.count(p) > 0 || g_reported.count(p) > 0; });
+    generation = g_cacheGeneration;
+  }
+  if (paths.empty()) return;
+  std::lock_guard lock(g_prefetchMutex);
+  std::erase_if(g_prefetches, [](const std::future<void>& f) {
+    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  });
+  g_prefetches.push_back(std::async(std::launch::async, [paths = std::move(paths), generation] {
+    for (const std::string& path : paths) {
+      JsonPtr parsed = ParseJson(path, false);
+      std::lock_guard lock(g_cacheMutex);
+      if (generation != g_cacheGeneration) return;
+      if (parsed) g_cache.emplace(path, std::move(parsed));
+    }
+  }));
+}
+
+void Resources::WaitForPrefetches() {
+  std::vector<std::future<void>> running;
+  {
+    std::lock_guard lock(g_prefetchMutex);
+    running.swap(g_prefetches);
+  }
+  for (auto& f : running) f.wait();
 }
 
 void Resources::ClearCache() {
   std::lock_guard lock(g_cacheMutex);
   g_cache.clear();
   g_reported.clear();
+  ++g_cacheGeneration;
 }
 
 namespace {

@@ -23,10 +23,12 @@
 #include "platform/physics_components.h"
 #include "platform/random.h"
 #include "platform/render_components.h"
+#include "platform/resources.h"
 #include "platform/scene_loading.h"
 #include "platform/time.h"
 #include "platform/virtual_camera.h"
 #include "progression/data/DailyQuestDataVesmar.h"
+#include "progression/data/CharacterDataVesmar.h"
 #include "progression/data/DataAssets.h"
 #include "progression/data/ListDataVesmar.h"
 #include "progression/data/MapDataVesmar.h"
@@ -137,8 +139,32 @@ void GamePlayControllerVesmar::LoadMap(MapDataVesmar* mapData, bool isStartLoad)
   loadSequence = StartSequence(IELoadMap(mapData, isStartLoad, previousScene));
 }
 
+// The templates a match's first frames build for the first time (the characters' bodies and arms,
+// the role and play screens), parsed on a worker while the map-load overlay shows rather than on
+// the frame the match opens.
+namespace {
+void PrefetchMatchTemplates() {
+  std::vector<std::string> paths;
+  auto add = [&paths](const std::string& path) {
+    if (!path.empty() && std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(path);
+  };
+  if (Store())
+    for (const auto* list : {&Store()->ghostCharacterDatas, &Store()->nextBotCharacterDatas})
+      for (const CharacterDataVesmar* character : *list) {
+        if (!character) continue;
+        add(character->FullBodyTemplate.path);
+        add(character->ArmTemplate.path);
+      }
+  const std::string screens = GUIController::Ins() ? GUIController::Ins()->UIPath : "GUI/";
+  add(screens + GUINamesVesmar::ShowRole);
+  add(screens + GUINamesVesmar::GamePlay);
+  Resources::Prefetch(std::move(paths));
+}
+}  // namespace
+
 Sequence GamePlayControllerVesmar::IELoadMap(MapDataVesmar* mapData, bool isStartLoad, int previousScene) {
   LoadingGUIVesmar* loading = LoadingGUIVesmar::Ins();
+  if (!isStartLoad) PrefetchMatchTemplates();
   if (!isStartLoad && loading) loading->MapLoad(botName);
   // Reloading the scene that is open (respawn, or quitting from the background map itself): the
   // old copy must go first, or unloading it afterwards by its index would take the new one too.

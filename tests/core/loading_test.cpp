@@ -1,6 +1,9 @@
 #include <chrono>
+#include <fstream>
 #include <thread>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/component_registry.h"
 #include "platform/log.h"
@@ -123,6 +126,30 @@ TEST_F(Loading, MissingTemplateAnswersNoneWithOneLine) {
   EXPECT_EQ(GetWorld().Instantiate(Prefab{"Templates/Nothing"}), nullptr);
   EXPECT_EQ(errors.size(), 1u);
   EXPECT_EQ(Resources::LoadJson("../../etc/passwd"), nullptr);  // never leaves the folder
+}
+
+TEST_F(Loading, PrefetchedResourcesAreCachedAndNeverReplaceATreeHandedOut) {
+  Write("Templates/Early.json", R"({"name": "Early"})");
+  Write("Templates/Handed.json", R"({"name": "Handed"})");
+  Write("Templates/Broken.json", R"({"name": )");
+  JsonPtr handed = Resources::LoadJson("Templates/Handed");
+  ASSERT_NE(handed, nullptr);
+  Resources::Prefetch({"Templates/Early", "Templates/Handed", "Templates/Broken", "Templates/Absent"});
+  Resources::WaitForPrefetches();
+  EXPECT_TRUE(errors.empty()) << "a prefetch reports nothing";
+  // Files changed after the prefetch (the cache kept): what loads now is what the prefetch parsed.
+  auto rewrite = [&](const std::string& path) { std::ofstream(dir / path) << R"({"name": "Later"})"; };
+  rewrite("Templates/Early.json");
+  rewrite("Templates/Handed.json");
+  JsonPtr early = Resources::LoadJson("Templates/Early");
+  ASSERT_NE(early, nullptr);
+  EXPECT_EQ((*early)["name"], "Early");
+  EXPECT_EQ(Resources::LoadJson("Templates/Handed"), handed);
+  // Bad files are still reported once, by the load that meets them.
+  EXPECT_EQ(Resources::LoadJson("Templates/Broken"), nullptr);
+  EXPECT_EQ(Resources::LoadJson("Templates/Absent"), nullptr);
+  EXPECT_EQ(Resources::LoadJson("Templates/Broken"), nullptr);
+  EXPECT_EQ(errors.size(), 2u);
 }
 
 TEST_F(Loading, ScenesLoadAsynchronouslyByIndexAndUnload) {
