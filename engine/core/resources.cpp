@@ -8,6 +8,7 @@
 #include <mutex>
 #include <sstream>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -33,6 +34,24 @@ std::mutex g_cacheMutex;
 std::unordered_map<std::string, JsonPtr> g_cache;
 std::unordered_map<std::string, bool> g_reported;
 uint64_t g_cacheGeneration = 0;  // moves on each ClearCache: a prefetch begun before keeps nothing
+// The last few files an asynchronous request parsed: a map played again (the next match on the
+// same map, the home scene between matches) is not parsed again. Few, so that memory stays
+// bounded; newest last.
+constexpr size_t KEPT_PARSES = 2;
+std::vector<std::pair<std::string, JsonPtr>> g_kept;
+
+JsonPtr Kept(const std::string& key) {
+  std::lock_guard lock(g_cacheMutex);
+  for (const auto& [path, json] : g_kept)
+    if (path == key) return json;
+  return nullptr;
+}
+void Keep(const std::string& key, const JsonPtr& json) {
+  std::lock_guard lock(g_cacheMutex);
+  std::erase_if(g_kept, [&](const auto& entry) { return entry.first == key; });
+  if (g_kept.size() >= KEPT_PARSES) g_kept.erase(g_kept.begin());
+  g_kept.emplace_back(key, json);
+}
 
 // Resource paths stay inside the resources folder.
 bool SafeRelative(std::string_view path) {
@@ -146,19 +165,28 @@ void Resources::ClearCache() {
   g_cache.clear();
   g_reported.clear();
   ++g_cacheGeneration;
+  g_kept.clear();
 }
 
 namespace {
 class AsyncRequest final : public ResourceRequest {
  public:
   explicit AsyncRequest(std::string p) : path(std::move(p)) {
+    if ((result = Kept(path))) {
+      Keep(path, result);  // the newest again
+      finished = true;
+      return;
+    }
     future = std::async(std::launch::async, [key = path] { return ParseJson(key, false); });
   }
   bool IsDone() const override {
     if (!finished && future.valid() && future.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
       result = future.get();
       finished = true;
-      if (!result) Resources::LoadJson(path);  // logs the reason once
+      if (result)
+        Keep(path, result);
+      else
+        Resources::LoadJson(path);  // logs the reason once
     }
     return finished;
   }

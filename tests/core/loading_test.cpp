@@ -184,4 +184,45 @@ TEST_F(Loading, ScenesLoadAsynchronouslyByIndexAndUnload) {
   EXPECT_NE(GetWorld().Find("Keeper"), nullptr);
   EXPECT_FALSE(SceneManager::LoadSceneAsync(7)->Succeeded());
 }
+
+TEST_F(Loading, ASceneLoadedAgainComesFromItsKeptParseOnTheSameFrameAndFewAreKept) {
+  Write("Scenes/scenes.json", R"({"scenes": ["Home.json", "Map.json", "Other.json", "Third.json"]})");
+  for (const char* name : {"Home", "Map", "Other", "Third"})
+    Write(std::string("Scenes/") + name + ".json", std::string(R"({"objects": [{"name": ")") + name + R"("}]})");
+  // Rewrites a scene on disk behind the resources' back: a kept parse does not see it.
+  const auto rewrite = [&](const char* file, const char* object) {
+    std::ofstream(dir / "Scenes" / file) << R"({"objects": [{"name": ")" << object << R"("}]})";
+  };
+  // Loads a scene, answers which of the names it built, and unloads it again.
+  const auto play = [&](int index, std::initializer_list<const char*> names) {
+    auto load = SceneManager::LoadSceneAsync(index);
+    EXPECT_FALSE(load->IsDone());  // seeded runs see the scene one frame after the request
+    Frames(1);
+    EXPECT_TRUE(load->Succeeded());
+    std::string built;
+    for (const char* name : names)
+      if (GetWorld().Find(name)) built += name;
+    SceneManager::UnloadScene(index);
+    return built;
+  };
+  EXPECT_EQ(play(0, {"Home"}), "Home");
+  EXPECT_EQ(play(1, {"Map"}), "Map");
+  rewrite("Home.json", "NewHome");
+  rewrite("Map.json", "NewMap");
+  // Home and the map take turns, as between matches: both stay kept.
+  for (int match = 0; match < 3; ++match) {
+    SCOPED_TRACE(match);
+    EXPECT_EQ(play(0, {"Home", "NewHome"}), "Home");
+    EXPECT_EQ(play(1, {"Map", "NewMap"}), "Map");
+  }
+  // Two other scenes later, the first is read again.
+  EXPECT_EQ(play(2, {"Other"}), "Other");
+  EXPECT_EQ(play(3, {"Third"}), "Third");
+  EXPECT_EQ(play(0, {"Home", "NewHome"}), "NewHome");
+  // Another resources folder keeps nothing of this one.
+  rewrite("Third.json", "NewThird");
+  Resources::SetRoot(dir.string());
+  EXPECT_EQ(play(3, {"Third", "NewThird"}), "NewThird");
+  EXPECT_TRUE(errors.empty());
+}
 }  // namespace
