@@ -131,6 +131,37 @@ class WatchedBroadphase final : public btDbvtBroadphase {
   }
 };
 
+// The dynamics world, going through its rigid bodies alone where Bullet's step goes through every
+// collision object to find the few it acts on. Every collider without a body sleeps for good (its
+// box is refreshed when it is placed) and is never made active; the bodies are visited in the
+// world's own order, so the broadphase sees the same updates in the same order.
+class BodiesWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  void updateAabbs() override {
+    for (btRigidBody* body : BodiesInOrder())
+      if (getForceUpdateAllAabbs() || body->isActive()) updateSingleAabb(body);
+  }
+  void saveKinematicState(btScalar timeStep) override {
+    for (btRigidBody* body : BodiesInOrder())
+      if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) body->saveKinematicState(timeStep);
+  }
+
+ private:
+  // The world keeps its non-static bodies (all of ours: a kinematic body has no mass, every other
+  // one some) in an order of their own.
+  const std::vector<btRigidBody*>& BodiesInOrder() {
+    bodies_.clear();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) bodies_.push_back(m_nonStaticRigidBodies[i]);
+    std::sort(bodies_.begin(), bodies_.end(), [](const btRigidBody* a, const btRigidBody* b) {
+      return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+    });
+    return bodies_;
+  }
+  std::vector<btRigidBody*> bodies_;
+};
+
 }  // namespace
 
 // Which pairs the simulation resolves: solid, colliding layers, at least one dynamic body.
@@ -162,8 +193,7 @@ BulletPhysicsWorld::BulletPhysicsWorld()
   dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
   broadphase_ = std::make_unique<WatchedBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                     solver_.get(), configuration_.get());
+  world_ = std::make_unique<BodiesWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());
   world_->setGravity(ToBt(gravity_));
   // Static and kinematic colliders update their boxes when they move, not every step.
   world_->setForceUpdateAllAabbs(false);
