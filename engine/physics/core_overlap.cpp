@@ -42,9 +42,22 @@ bool PointDeepInBox(const btVector3& point, const btBoxShape& box, const btTrans
   return true;
 }
 
+// Whether a corner of the box `a`'s core lies deep inside the core of `b`.
+bool CornerDeepInBox(const btBoxShape& a, const btTransform& ta, const btBoxShape& b, const btTransform& tb) {
+  const btVector3 ha = a.getHalfExtentsWithoutMargin();
+  for (int corner = 0; corner < 8; ++corner) {
+    const btVector3 local((corner & 1) ? ha.x() : -ha.x(), (corner & 2) ? ha.y() : -ha.y(),
+                          (corner & 4) ? ha.z() : -ha.z());
+    if (PointDeepInBox(ta(local), b, tb)) return true;
+  }
+  return false;
+}
+
 // Separating axes of two boxes: the three face normals of each and the nine cross products of
-// their edges. The boxes overlap when none of the fifteen separates them.
+// their edges. The boxes overlap when none of the fifteen separates them; a corner of one deep
+// inside the other (a pickup sunk into the floor) shows it sooner.
 bool BoxCoresOverlap(const btBoxShape& a, const btTransform& ta, const btBoxShape& b, const btTransform& tb) {
+  if (CornerDeepInBox(a, ta, b, tb) || CornerDeepInBox(b, tb, a, ta)) return true;
   const btVector3 ha = a.getHalfExtentsWithoutMargin();
   const btVector3 hb = b.getHalfExtentsWithoutMargin();
   const btVector3 between = tb.getOrigin() - ta.getOrigin();

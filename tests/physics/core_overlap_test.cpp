@@ -81,6 +81,8 @@ TEST_F(CoreOverlapTest, AnswersYesOnlyForShapesSunkIntoEachOther) {
   const Case cases[] = {
       {"turned pickup sunk into the floor", pickup, Pose(1, 0.6f, -2, Turn(0, 1, 0, 30)), floor, Pose(0, 0, 0), true},
       {"tilted cube deep in a cube", cube, Pose(0.3f, 0.2f, 0.1f, Turn(1, 2, 3, 37)), cube, Pose(0, 0, 0), true},
+      {"crossed bars, no corner of either in the other", [] { return Box(2, 0.2f, 0.2f); }, Pose(0, 0, 0),
+       [] { return Box(0.2f, 0.2f, 2); }, Pose(0.1f, 0.1f, 0, Turn(0, 1, 0, 10)), true},
       {"walker inside a zone", zone, Pose(0, 1, 0), walker, Pose(0.5f, 1.2f, -0.5f), true},
       {"zone around a walker, either order", walker, Pose(-1.2f, 0.5f, 1), zone, Pose(0, 1, 0), true},
       {"ball inside a turned zone", zone, Pose(5, 1, 5, Turn(0, 1, 0, 45)), ball, Pose(5.5f, 1.4f, 5.5f), true},
