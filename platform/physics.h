@@ -215,6 +215,9 @@ class IPhysicsWorld {
   virtual std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance,
                                             uint32_t layerMask = ALL_LAYERS,
                                             bool hitTriggers = false) const = 0;
+  // Whether Raycast would find a hit, answered sooner: the search ends at the first collider met.
+  virtual bool RaycastAny(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask = ALL_LAYERS,
+                          bool hitTriggers = false) const = 0;
   // Raycast of each direction from one origin (one entry per direction, empty where that ray
   // meets nothing), cheaper than one Raycast each: the rays share their search of the scene.
   virtual std::vector<std::optional<RaycastHit>> RaycastFan(Vector3 origin, const std::vector<Vector3>& directions,

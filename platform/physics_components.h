@@ -141,6 +141,9 @@ class Physics {
  public:
   static std::optional<RaycastInfo> Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                                             uint32_t layerMask = ALL_LAYERS, bool hitTriggers = false);
+  // Whether Raycast would find a hit, answered sooner (a line of sight).
+  static bool RaycastAny(const Vector3& origin, const Vector3& direction, float maxDistance,
+                         uint32_t layerMask = ALL_LAYERS, bool hitTriggers = false);
   // Raycast of each direction from one origin, one entry per direction, sharing one search.
   static std::vector<std::optional<RaycastInfo>> RaycastFan(const Vector3& origin, const std::vector<Vector3>& directions,
                                                             float maxDistance, uint32_t layerMask = ALL_LAYERS,

@@ -115,7 +115,7 @@ bool Autopilot::HasLineOfSight(const Vector3& from, const Vector3& to) const {
   Vector3 d = to - from;
   float len = glm::length(d);
   if (len < 1e-3f) return true;
-  return !Physics::Raycast(from, d / len, len, SIGHT_MASK).has_value();
+  return !Physics::RaycastAny(from, d / len, len, SIGHT_MASK);
 }
 
 CharacterVesmar* Autopilot::VisibleOpponent(const Vector3& eye, float range, bool needSight) const {

@@ -1093,6 +1093,28 @@ std::optional<RaycastHit> BulletPhysicsWorld::Raycast(Vector3 origin, Vector3 di
   return NearestHit(callback.hits, from, unit, length);
 }
 
+bool BulletPhysicsWorld::RaycastAny(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
+                                    bool hitTriggers) const {
+  btVector3 unit;
+  btScalar length;
+  if (!PrepareCast(origin, direction, maxDistance, &unit, &length)) return false;
+  const QueryFilter filter{[&](const btCollisionObject& o) { return QueryAccepts(o, layerMask, hitTriggers); }};
+  // Walked as Raycast walks it: up to its first hit, the same leaves are met in the same order
+  // and cast alike. That hit ends the walk (a nearest fraction of 0 leaves nothing to look for).
+  struct FirstHit : RayCallback {
+    bool found = false;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult&, bool) override {
+      found = true;
+      m_closestHitFraction = 0;
+      return 0;
+    }
+  } callback;
+  callback.filter = &filter;
+  const btVector3 from = ToBt(origin);
+  NearestRayTest(static_cast<const btDbvtBroadphase&>(*broadphase_), from, from + unit * length, callback);
+  return callback.found;
+}
+
 std::optional<RaycastHit> BulletPhysicsWorld::NearestHit(const std::vector<RayHit>& hits, const btVector3& from,
                                                          const btVector3& unit, float length) const {
   if (hits.empty()) return std::nullopt;

@@ -78,6 +78,8 @@ class BulletPhysicsWorld final : public IPhysicsWorld {
 
   std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance,
                                     uint32_t layerMask, bool hitTriggers) const override;
+  bool RaycastAny(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
+                  bool hitTriggers) const override;
   std::vector<std::optional<RaycastHit>> RaycastFan(Vector3 origin, const std::vector<Vector3>& directions,
                                                     float maxDistance, uint32_t layerMask = ALL_LAYERS,
                                                     bool hitTriggers = false) const override;

@@ -377,6 +377,11 @@ std::optional<RaycastInfo> Physics::Raycast(const Vector3& o, const Vector3& d, 
   if (!info.collider) return std::nullopt;
   return info;
 }
+// Every collider of the world has a live owner (made in OnEnable, dropped in OnDisable), so any
+// hit is one Raycast would answer with.
+bool Physics::RaycastAny(const Vector3& o, const Vector3& d, float max, uint32_t mask, bool trig) {
+  return PhysicsScene::Get().World().RaycastAny(o, d, max, mask, trig);
+}
 std::vector<std::optional<RaycastInfo>> Physics::RaycastFan(const Vector3& o, const std::vector<Vector3>& dirs,
                                                            float max, uint32_t mask, bool trig) {
   std::vector<std::optional<RaycastInfo>> out;

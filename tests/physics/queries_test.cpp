@@ -173,6 +173,8 @@ TEST(RaycastNearest, MatchesTheFirstOfAllHitsInACrowd) {
       const auto nearest = world->Raycast(origin, direction, length, mask);
       const auto all = world->RaycastAll(origin, direction, length, mask);
       ASSERT_EQ(nearest.has_value(), !all.empty()) << "step " << step << " ray " << ray;
+      ASSERT_EQ(world->RaycastAny(origin, direction, length, mask), nearest.has_value())
+          << "step " << step << " ray " << ray;
       if (!nearest) continue;
       ++hits;
       EXPECT_EQ(nearest->collider, all.front().collider) << "step " << step << " ray " << ray;
