@@ -999,8 +999,9 @@ class GlRenderer final : public IRenderer {
     runs.clear();
     for (uint32_t i : order) {
       const ShadowCaster& c = casters[i];
-      if (runs.empty() || runs.back().source != c.mesh.get())
-        runs.push_back(ShadowRun{c.mesh.get(), meshes_.Get(c.mesh, instanceBuffer_),
+      const MeshPtr& mesh = ShadowMeshOf(c.mesh);
+      if (runs.empty() || runs.back().source != mesh.get())
+        runs.push_back(ShadowRun{mesh.get(), meshes_.Get(mesh, instanceBuffer_),
                                  static_cast<uint32_t>(instances_.size() / INSTANCE_FLOATS), 0});
       const float* model = &c.model[0][0];
       instances_.insert(instances_.end(), model, model + 16);

@@ -6,6 +6,15 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
+
+const MeshPtr& ShadowMeshOf(const MeshPtr& mesh) {
+  static const MeshPtr sphere = GetPrimitiveMesh("sphere"), capsule = GetPrimitiveMesh("capsule");
+  static const MeshPtr coarseSphere = CreateSphereMesh(16, 8), coarseCapsule = CreateCapsuleMesh(16, 4);
+  if (mesh == sphere) return coarseSphere;
+  if (mesh == capsule) return coarseCapsule;
+  return mesh;
+}
+
 namespace {
 
 // A world box in the light's space: centre and half size.

@@ -9,6 +9,7 @@
 #include "platform/camera_math.h"
 #include "platform/geometry.h"
 #include "platform/math.h"
+#include "platform/render.h"
 
 namespace engine {
 
@@ -22,6 +23,11 @@ struct TexelRect {
   bool operator==(const TexelRect&) const = default;
 };
 TexelRect Intersect(const TexelRect& a, const TexelRect& b);
+
+// The mesh a caster's shadow is drawn with: the round primitives (sphere, capsule) with a third
+// of their triangles, their outline within 4 % of the radius of the true shape (the full mesh's
+// within 2 %: the difference is a tenth of a texel at a radius of 30 cm); any other mesh itself.
+const MeshPtr& ShadowMeshOf(const MeshPtr& mesh);
 
 // One frame's plan.
 struct ShadowFrame {

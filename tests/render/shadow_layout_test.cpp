@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -155,4 +156,40 @@ TEST(ShadowCasters, KeptInOrOutOfViewOpaqueOnly) {
   queue.Begin(eye, 16.0f / 9.0f, false);
   queue.AddMesh(box, solid, ahead);
   EXPECT_TRUE(queue.Casters().empty()) << "a frame without shadows keeps none";
+}
+
+// Round primitives cast their shadow with fewer triangles whose outline stays within 4 % of the
+// radius of the true shape (the full mesh's within 2 %; edge midpoints are where a lathe sinks
+// most); other meshes cast with themselves.
+TEST(ShadowMeshOf, RoundPrimitivesCastWithCloseCoarserMeshes) {
+  // Distance of a point from the shape's core (the centre, or the capsule's axis segment).
+  auto fromSphereCore = [](const Vector3& p) { return glm::length(p); };
+  auto fromCapsuleCore = [](const Vector3& p) {
+    return glm::length(p - Vector3(0, std::clamp(p.y, -0.5f, 0.5f), 0));
+  };
+  struct Case {
+    const char* name;
+    float (*fromCore)(const Vector3&);
+  };
+  const Case cases[] = {{"sphere", +fromSphereCore}, {"capsule", +fromCapsuleCore}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MeshPtr full = GetPrimitiveMesh(c.name);
+    const MeshPtr& coarse = engine::ShadowMeshOf(full);
+    ASSERT_TRUE(coarse);
+    EXPECT_LT(coarse->indices.size() * 2, full->indices.size());
+    const Bounds a = full->LocalBounds(), b = coarse->LocalBounds();
+    EXPECT_NEAR(glm::length(a.Min() - b.Min()) + glm::length(a.Max() - b.Max()), 0.0f, 1e-4f);
+    for (const MeshVertex& v : coarse->vertices) EXPECT_NEAR(c.fromCore(v.position), 0.5f, 1e-4f);
+    float deepest = 0.5f;
+    for (size_t i = 0; i + 2 < coarse->indices.size(); i += 3)
+      for (int k = 0; k < 3; ++k) {
+        const Vector3 mid = 0.5f * (coarse->vertices[coarse->indices[i + k]].position +
+                                    coarse->vertices[coarse->indices[i + (k + 1) % 3]].position);
+        deepest = std::min(deepest, c.fromCore(mid));
+      }
+    EXPECT_GE(deepest, 0.5f * 0.96f);
+  }
+  for (const char* other : {"box", "cylinder", "quad", "plane"})
+    EXPECT_EQ(engine::ShadowMeshOf(GetPrimitiveMesh(other)), GetPrimitiveMesh(other)) << other;
 }
