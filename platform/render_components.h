@@ -185,6 +185,10 @@ class SceneRenderer {
   static int ShadowQuality();
   // Extra drawing for the frame (developer overlay), called after the scene is submitted.
   static void SetOverlay(std::function<void(IRenderer&)> overlay);
+  // Asked at each window frame: while it answers true an opaque overlay covers the whole window,
+  // so the frame draws the interface alone (the world would be drawn only to be hidden). Texture
+  // cameras still draw. None until set; an empty function clears it.
+  static void SetWorldCoveredCheck(std::function<bool()> covered);
 };
 
 // Loads a texture below resources/ once and shares it; null when missing (logged once).

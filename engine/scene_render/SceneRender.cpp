@@ -22,6 +22,7 @@ struct Registry {
   std::vector<RenderSettings*> settings;
   std::vector<TextureCamera*> textureCameras;
   std::function<void(IRenderer&)> overlay;
+  std::function<bool()> worldCovered;
   int shadowQuality = 1;
   bool everDrawn = false;  // a frame was drawn: effects are simulated only where someone sees them
 };
@@ -270,11 +271,13 @@ void SceneRenderer::Render(IRenderer& r, Camera camera, const UiDrawList* ui, co
     }
   }
   r.BeginFrame(camera, target);
-  for (Renderer* x : Lists().renderers)
-    if (!(hidden & (1u << (x->gameObject->layer & 31)))) x->Draw(r, camera);
-  for (TrailRenderer* t : Lists().trails) t->Draw(r);
-  for (ParticleSystem* p : Lists().particles) p->Draw(r);
-  if (Lists().overlay) Lists().overlay(r);
+  if (target || !Lists().worldCovered || !Lists().worldCovered()) {
+    for (Renderer* x : Lists().renderers)
+      if (!(hidden & (1u << (x->gameObject->layer & 31)))) x->Draw(r, camera);
+    for (TrailRenderer* t : Lists().trails) t->Draw(r);
+    for (ParticleSystem* p : Lists().particles) p->Draw(r);
+    if (Lists().overlay) Lists().overlay(r);
+  }
   if (ui) r.DrawUi(*ui);
   r.EndFrame();
 }
@@ -295,6 +298,7 @@ const std::vector<Renderer*>& SceneRenderer::Renderers() { return Lists().render
 void SceneRenderer::SetShadowQuality(int quality) { Lists().shadowQuality = quality; }
 int SceneRenderer::ShadowQuality() { return Lists().shadowQuality; }
 void SceneRenderer::SetOverlay(std::function<void(IRenderer&)> overlay) { Lists().overlay = std::move(overlay); }
+void SceneRenderer::SetWorldCoveredCheck(std::function<bool()> covered) { Lists().worldCovered = std::move(covered); }
 
 // --- registration ---
 namespace {

@@ -7,6 +7,7 @@
 #include "platform/component_registry.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "platform/render_components.h"
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "progression/store/DataManagerVesmar.h"
@@ -20,6 +21,7 @@ void LoadingGUIVesmar::RegisterFields(ComponentType& type) {
   Singleton<LoadingGUIVesmar>::RegisterFields(type);
   type.Field("main", &LoadingGUIVesmar::main);
   type.Field("loadingProgress", &LoadingGUIVesmar::loadingProgress);
+  type.Field("backdrop", &LoadingGUIVesmar::backdrop);
   type.Field("images", &LoadingGUIVesmar::images);
   type.Field("timeLoad", &LoadingGUIVesmar::timeLoad);
   type.Field("mapTimeLoad", &LoadingGUIVesmar::mapTimeLoad);
@@ -57,6 +59,18 @@ void LoadingGUIVesmar::SetUp() {
       loadingProgress->fillMethod = FillMethod::Horizontal;
   }
   if (main && main != gameObject) main->SetActive(false);
+  SceneRenderer::SetWorldCoveredCheck([this] { return CoversWindow(); });
+}
+
+void LoadingGUIVesmar::OnDestroy() {
+  if (Ins() == this) SceneRenderer::SetWorldCoveredCheck({});
+  Singleton<LoadingGUIVesmar>::OnDestroy();
+}
+
+bool LoadingGUIVesmar::CoversWindow() const {
+  // The start-up load is left drawing the home scene: its first frames compile what it draws.
+  return mapLoadShown && main && main->ActiveInHierarchy() && backdrop && backdrop->IsActiveAndEnabled() &&
+         backdrop->GetColor().a >= 1.0f;
 }
 
 float LoadingGUIVesmar::ParseLoadSeconds(const std::string& text, float fallback) {
@@ -102,6 +116,7 @@ void LoadingGUIVesmar::FadeAll() {
 
 void LoadingGUIVesmar::FirstLoad(std::function<void()> finish) {
   LogEventManager::Send("OpenUI_loadingGUI");
+  mapLoadShown = false;
   if (main) main->SetActive(true);
   if (userName) userName->gameObject->SetActive(false);
   StartSequence(IEFirstLoad(std::move(finish), ++currentLoad));
@@ -109,6 +124,7 @@ void LoadingGUIVesmar::FirstLoad(std::function<void()> finish) {
 
 void LoadingGUIVesmar::MapLoad(std::vector<std::string> botNameList, std::function<void()> finish) {
   LogEventManager::Send("OpenUI_loadingGUI");
+  mapLoadShown = true;
   TurnOff = false;
   if (userName) userName->gameObject->SetActive(true);
   for (Text* slot : playerName)

@@ -26,6 +26,9 @@ class LoadingGUIVesmar : public Singleton<LoadingGUIVesmar> {
 
   GameObject* main = nullptr;            // root of the overlay; active while it shows
   Image* loadingProgress = nullptr;      // the bar (fill amount 0..1)
+  // The opaque full-window picture under the rest: while a map load shows it whole, the window
+  // draws no world behind it.
+  Graphic* backdrop = nullptr;
   std::vector<Graphic*> images;          // every graphic that fades out together
   float timeLoad = 3;                    // first-load bar, seconds; replaced by remote entry 2
   float mapTimeLoad = 5;                 // map-load bar, seconds
@@ -56,6 +59,9 @@ class LoadingGUIVesmar : public Singleton<LoadingGUIVesmar> {
   static float MaxJoinWait(size_t names, float mapTimeLoad);
 
   void SetUp() override;
+  void OnDestroy() override;
+  // Whether the overlay hides the whole window now: a map load's, its backdrop fully opaque.
+  bool CoversWindow() const;
   static void RegisterFields(class ComponentType& type);
 
  private:
@@ -65,6 +71,7 @@ class LoadingGUIVesmar : public Singleton<LoadingGUIVesmar> {
   void SetFill(float value);
   float Fill() const;
   bool appOpenStillPossible = false;
+  bool mapLoadShown = false;  // the overlay is up for a map load (not the start-up load)
   SequenceHandle mapLoadSequence = 0;
   int currentLoad = 0;
 };

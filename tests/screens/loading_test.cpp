@@ -8,6 +8,8 @@
 
 #include "platform/log.h"
 #include "platform/random.h"
+#include "platform/render.h"
+#include "platform/render_components.h"
 #include "platform/time.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
@@ -38,13 +40,15 @@ class LoadingOverlayTest : public WorldTest {
       go->transform->SetParent(main->transform, false);
       return go;
     };
+    backdrop = child("Background")->AddComponent<Image>();
     bar = child("Bar")->AddComponent<Image>();
     user = child("UserName")->AddComponent<Text>();
     for (int i = 0; i < kSlots; ++i) slots.push_back(child("Name" + std::to_string(i))->AddComponent<Text>());
     loading = root->AddComponent<LoadingGUIVesmar>();
     loading->main = main;
     loading->loadingProgress = bar;
-    loading->images = {bar, user};
+    loading->backdrop = backdrop;
+    loading->images = {backdrop, bar, user};
     for (Text* t : slots) {
       loading->playerName.push_back(t);
       loading->images.push_back(t);
@@ -74,6 +78,7 @@ class LoadingOverlayTest : public WorldTest {
   }
 
   LoadingGUIVesmar* loading = nullptr;
+  Image* backdrop = nullptr;
   Image* bar = nullptr;
   Text* user = nullptr;
   std::vector<Text*> slots;
@@ -155,6 +160,41 @@ TEST_F(LoadingOverlayTest, ASecondMapLoadReplacesOneStillRunning) {
   EXPECT_EQ(slots[0]->text, std::string("Cy") + LoadingGUIVesmar::JOINED_SUFFIX);
   EXPECT_FALSE(slots[1]->gameObject->ActiveSelf());
   EXPECT_FALSE(loading->main->ActiveSelf());
+}
+
+// Meshes the window's frame submits now (a box in front of the camera), and a render texture's.
+TEST_F(LoadingOverlayTest, TheWorldIsDrawnOnlyWhereTheMapLoadsBackdropDoesNotHideIt) {
+  GameObject* box = GetWorld().CreateObject("Box");
+  box->AddComponent<MeshRenderer>();
+  box->transform->SetPosition(Vector3(0, 0, 5));
+  auto renderer = CreateNullRenderer();
+  Camera camera;
+  auto submitted = [&](const RenderTexturePtr& target = nullptr) {
+    SceneRenderer::Render(*renderer, camera, nullptr, target);
+    return renderer->Stats().meshesSubmitted;
+  };
+  Frames(1);
+  ASSERT_EQ(submitted(), 1);
+  loading->FirstLoad({});
+  Frames(1);
+  EXPECT_EQ(submitted(), 1) << "the start-up load draws the home scene under it";
+  loading->MapLoad({"Ann"});
+  Frames(1);
+  EXPECT_EQ(submitted(), 0) << "the map load's opaque backdrop hides the whole window";
+  EXPECT_EQ(submitted(std::make_shared<RenderTexture>(8, 8)), 1) << "render textures are still drawn";
+  backdrop->SetAlpha(0.99f);
+  EXPECT_EQ(submitted(), 1) << "a see-through backdrop hides nothing";
+  backdrop->SetAlpha(1);
+  backdrop->SetEnabled(false);
+  EXPECT_EQ(submitted(), 1);
+  backdrop->SetEnabled(true);
+  EXPECT_EQ(submitted(), 0);
+  loading->TurnOff = true;
+  StepUntil([&] { return backdrop->color.a < 1; }, 8);
+  EXPECT_EQ(submitted(), 1) << "the world shows through the fade";
+  StepUntil([&] { return !loading->main->ActiveSelf(); }, 2);
+  ASSERT_FALSE(loading->main->ActiveSelf());
+  EXPECT_EQ(submitted(), 1);
 }
 
 TEST_F(LoadingOverlayTest, TheFadeRunsOnRealTimeAndReleasesAtOnce) {

@@ -32,6 +32,7 @@ def loading():
             "type": "LoadingGUIVesmar",
             "main": {"ref": "Main"},
             "loadingProgress": {"ref": "Main/Bar/Fill"},
+            "backdrop": {"ref": "Main/Background"},
             "images": refs(*graphics),
             "playerName": refs(*[f"Main/JoinList/Name{i}" for i in range(slots)]),
             "userName": {"ref": "Main/JoinList/UserName"},
