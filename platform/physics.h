@@ -14,6 +14,7 @@
 //
 // Everything is deterministic: the same calls in the same order give the same results.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -220,9 +221,12 @@ class IPhysicsWorld {
                           bool hitTriggers = false) const = 0;
   // Raycast of each direction from one origin (one entry per direction, empty where that ray
   // meets nothing), cheaper than one Raycast each: the rays share their search of the scene.
+  // With `wanted` (told a collider's userData), only hits on colliders it accepts matter: when
+  // the search meets none of those, no ray is cast and every entry stays empty.
   virtual std::vector<std::optional<RaycastHit>> RaycastFan(Vector3 origin, const std::vector<Vector3>& directions,
                                                             float maxDistance, uint32_t layerMask = ALL_LAYERS,
-                                                            bool hitTriggers = false) const = 0;
+                                                            bool hitTriggers = false,
+                                                            const std::function<bool(void*)>& wanted = {}) const = 0;
   // Every collider of the mask along the ray, nearest first.
   virtual std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
                                              uint32_t layerMask = ALL_LAYERS,

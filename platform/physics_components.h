@@ -144,10 +144,13 @@ class Physics {
   // Whether Raycast would find a hit, answered sooner (a line of sight).
   static bool RaycastAny(const Vector3& origin, const Vector3& direction, float maxDistance,
                          uint32_t layerMask = ALL_LAYERS, bool hitTriggers = false);
-  // Raycast of each direction from one origin, one entry per direction, sharing one search.
+  // Raycast of each direction from one origin, one entry per direction, sharing one search. With
+  // `wanted`, entries whose hit it would refuse may stay empty: no ray is cast when the search
+  // meets no collider it accepts.
   static std::vector<std::optional<RaycastInfo>> RaycastFan(const Vector3& origin, const std::vector<Vector3>& directions,
                                                             float maxDistance, uint32_t layerMask = ALL_LAYERS,
-                                                            bool hitTriggers = false);
+                                                            bool hitTriggers = false,
+                                                            bool (*wanted)(const Collider&) = nullptr);
   static std::vector<RaycastInfo> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                              uint32_t layerMask = ALL_LAYERS, bool hitTriggers = false);
   static std::optional<RaycastInfo> SphereCast(const Vector3& origin, float radius, const Vector3& direction,

@@ -1132,7 +1132,8 @@ std::optional<RaycastHit> BulletPhysicsWorld::NearestHit(const std::vector<RayHi
 std::vector<std::optional<RaycastHit>> BulletPhysicsWorld::RaycastFan(Vector3 origin,
                                                                       const std::vector<Vector3>& directions,
                                                                       float maxDistance, uint32_t layerMask,
-                                                                      bool hitTriggers) const {
+                                                                      bool hitTriggers,
+                                                                      const std::function<bool(void*)>& wanted) const {
   std::vector<std::optional<RaycastHit>> out(directions.size());
   struct Ray {
     size_t index;
@@ -1159,6 +1160,13 @@ std::vector<std::optional<RaycastHit>> BulletPhysicsWorld::RaycastFan(Vector3 or
   LeavesInBox(static_cast<const btDbvtBroadphase&>(*broadphase_), btDbvtVolume::FromMM(min - slack, max + slack),
               leaves);
   const QueryFilter filter{[&](const btCollisionObject& o) { return QueryAccepts(o, layerMask, hitTriggers); }};
+  // Every ray's nearest hit is on one of these leaves: with no wanted collider among them, none is.
+  if (wanted && std::none_of(leaves.begin(), leaves.end(), [&](const btDbvtNode* leaf) {
+        const auto* object = static_cast<const btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
+        const Collider* c = Owner(*object);
+        return c && filter.accepts(*object) && wanted(c->desc.userData);
+      }))
+    return out;
   for (size_t k = 0; k < rays.size(); ++k) {
     const Ray& r = rays[k];
     // A direction given twice (a fan's closing edge) has the same answer.

@@ -82,7 +82,8 @@ class BulletPhysicsWorld final : public IPhysicsWorld {
                   bool hitTriggers) const override;
   std::vector<std::optional<RaycastHit>> RaycastFan(Vector3 origin, const std::vector<Vector3>& directions,
                                                     float maxDistance, uint32_t layerMask = ALL_LAYERS,
-                                                    bool hitTriggers = false) const override;
+                                                    bool hitTriggers = false,
+                                                    const std::function<bool(void*)>& wanted = {}) const override;
   std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
                                      uint32_t layerMask, bool hitTriggers) const override;
   std::optional<RaycastHit> SphereCast(Vector3 origin, float radius, Vector3 direction,

@@ -383,10 +383,16 @@ bool Physics::RaycastAny(const Vector3& o, const Vector3& d, float max, uint32_t
   return PhysicsScene::Get().World().RaycastAny(o, d, max, mask, trig);
 }
 std::vector<std::optional<RaycastInfo>> Physics::RaycastFan(const Vector3& o, const std::vector<Vector3>& dirs,
-                                                           float max, uint32_t mask, bool trig) {
+                                                           float max, uint32_t mask, bool trig,
+                                                           bool (*wanted)(const Collider&)) {
   std::vector<std::optional<RaycastInfo>> out;
   out.reserve(dirs.size());
-  for (const auto& hit : PhysicsScene::Get().World().RaycastFan(o, dirs, max, mask, trig)) {
+  std::function<bool(void*)> wantedData;
+  if (wanted) wantedData = [wanted](void* userData) {
+    const Collider* c = Owner(userData);
+    return c && wanted(*c);
+  };
+  for (const auto& hit : PhysicsScene::Get().World().RaycastFan(o, dirs, max, mask, trig, wantedData)) {
     std::optional<RaycastInfo> info;
     if (hit && Owner(hit->userData)) info = Info(*hit);
     out.push_back(info);

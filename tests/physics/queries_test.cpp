@@ -48,6 +48,48 @@ TEST_F(QueryTest, RaycastRespectsTheLayerMask) {
   EXPECT_FALSE(world->Raycast(origin, -right, 100, ALL_LAYERS).has_value());
 }
 
+// A fan told which colliders it wants gives each ray's hit on those as the plain fan does; it may
+// leave other entries empty, and casts nothing when none of those is in reach.
+TEST_F(QueryTest, FanForWantedCollidersKeepsTheirHitsAndSkipsWhenNoneIsNear) {
+  const std::vector<Vector3> directions = {Vector3(1, 0, 0), Vector3(1, 0.2f, 0.1f), Vector3(1, -0.1f, -0.2f),
+                                           Vector3(-1, 0, 0)};
+  struct Case {
+    const char* name;
+    float length;
+    uint32_t mask;
+    const int* wantedTag;
+    bool allEmpty;
+  };
+  const Case cases[] = {
+      {"the near wall wanted", 100, ALL_LAYERS, &nearTag, false},
+      {"the far wall wanted behind the near one", 100, ALL_LAYERS, &farTag, false},
+      {"the far wall wanted, out of reach", 6, ALL_LAYERS, &farTag, true},
+      {"the far wall wanted, the near one masked out", 100, ALL_LAYERS & ~LayerMaskOf(OBSTACLE_LAYER), &farTag, false},
+      {"nothing wanted", 100, ALL_LAYERS, nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto plain = world->RaycastFan(Vector3(0), directions, c.length, c.mask);
+    const auto wanted = world->RaycastFan(Vector3(0), directions, c.length, c.mask, false,
+                                          [&](void* userData) { return c.wantedTag && userData == c.wantedTag; });
+    ASSERT_EQ(wanted.size(), directions.size());
+    bool anyPlain = false, anyWanted = false;
+    for (size_t i = 0; i < directions.size(); ++i) {
+      anyPlain |= plain[i].has_value();
+      anyWanted |= wanted[i].has_value();
+      if (plain[i] && plain[i]->userData == c.wantedTag) {
+        ASSERT_TRUE(wanted[i].has_value()) << "ray " << i;
+        EXPECT_EQ(wanted[i]->collider, plain[i]->collider) << "ray " << i;
+        EXPECT_EQ(wanted[i]->point, plain[i]->point) << "ray " << i;
+      } else if (wanted[i]) {
+        EXPECT_EQ(wanted[i]->collider, plain[i]->collider) << "ray " << i;
+      }
+    }
+    EXPECT_TRUE(anyPlain);  // every case's rays meet a wall
+    EXPECT_EQ(!anyWanted, c.allEmpty);
+  }
+}
+
 TEST_F(QueryTest, RaycastSeesTriggersOnlyWhenAsked) {
   const auto solid = world->Raycast(Vector3(0), Vector3(1, 0, 0), 100);
   ASSERT_TRUE(solid.has_value());
