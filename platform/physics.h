@@ -213,9 +213,11 @@ class IPhysicsWorld {
 
   // --- Queries (they see poses as set, without waiting for a step)
   // The nearest collider of the mask along the ray; a ray starting inside a collider does not hit it.
+  // With `wanted` (told a collider's userData), only a hit on a collider it accepts matters: when
+  // the ray passes by every such collider's box, it is not cast and gives nothing.
   virtual std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance,
-                                            uint32_t layerMask = ALL_LAYERS,
-                                            bool hitTriggers = false) const = 0;
+                                            uint32_t layerMask = ALL_LAYERS, bool hitTriggers = false,
+                                            const std::function<bool(void*)>& wanted = {}) const = 0;
   // Whether Raycast would find a hit, answered sooner: the search ends at the first collider met.
   virtual bool RaycastAny(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask = ALL_LAYERS,
                           bool hitTriggers = false) const = 0;

@@ -139,8 +139,11 @@ struct RaycastInfo {
 
 class Physics {
  public:
+  // With `wanted`, a hit it would refuse may be left out: the ray is not cast when it passes by
+  // every collider it accepts.
   static std::optional<RaycastInfo> Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                            uint32_t layerMask = ALL_LAYERS, bool hitTriggers = false);
+                                            uint32_t layerMask = ALL_LAYERS, bool hitTriggers = false,
+                                            bool (*wanted)(const Collider&) = nullptr);
   // Whether Raycast would find a hit, answered sooner (a line of sight).
   static bool RaycastAny(const Vector3& origin, const Vector3& direction, float maxDistance,
                          uint32_t layerMask = ALL_LAYERS, bool hitTriggers = false);

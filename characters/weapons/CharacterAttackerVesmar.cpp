@@ -50,8 +50,12 @@ void CharacterAttackerVesmar::SetData(int32_t newDamage, float attackRange) {
   range = attackRange;
 }
 
+bool CharacterAttackerVesmar::MayBeAttackable(const Collider& collider) {
+  return collider.gameObject->CompareTag(TagNamesVesmar::Attackable);
+}
+
 IAttackableObjectVesmar* CharacterAttackerVesmar::AttackableOf(Collider* collider) {
-  if (!collider || !collider->gameObject->CompareTag(TagNamesVesmar::Attackable)) return nullptr;
+  if (!collider || !MayBeAttackable(*collider)) return nullptr;
   auto* target = collider->gameObject->GetComponentInParent<IAttackableObjectVesmar>();
   if (!target || !target->CanAttack()) return nullptr;
   return target;
@@ -62,7 +66,8 @@ void CharacterAttackerVesmar::NotifyOwner() {
 }
 
 IAttackableObjectVesmar* CharacterAttackerVesmar::Raycast(const Vector3& direction, bool isAttack) {
-  return OnRayHit(Physics::Raycast(transform->Position(), direction, range, attackLayer), isAttack);
+  // A hit on anything but a target is dropped: the ray is not cast when no target is in its way.
+  return OnRayHit(Physics::Raycast(transform->Position(), direction, range, attackLayer, false, MayBeAttackable), isAttack);
 }
 
 IAttackableObjectVesmar* CharacterAttackerVesmar::OnRayHit(const std::optional<RaycastInfo>& hit, bool isAttack) {

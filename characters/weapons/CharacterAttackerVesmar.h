@@ -59,6 +59,8 @@ class CharacterAttackerVesmar : public Component {
 
   // The damage a weapon record gives on this kind of model.
   static int32_t WeaponDamage(int32_t recordDamage, bool isFullBody);
+  // Whether a ray's hit on the collider could be a target (what AttackableOf looks at first).
+  static bool MayBeAttackable(const class Collider& collider);
   // The attackable object behind a collider: tagged "Attackable", with the interface, and
   // CanAttack(); null otherwise.
   static IAttackableObjectVesmar* AttackableOf(class Collider* collider);

@@ -1,7 +1,6 @@
 #include "characters/weapons/ConeAttackerVesmar.h"
 
 #include "characters/base/CharacterVesmar.h"
-#include "match/vocabulary/Vocabulary.h"
 #include "platform/component_registry.h"
 #include "platform/physics_components.h"
 #include "platform/time.h"
@@ -48,8 +47,7 @@ void ConeAttackerVesmar::DetectAttack() {
   if (Time::GameTime() < lastTimeAttack + timeDelayAttack) return;
   // The fan's rays share one search of the scene; each hit is then taken as Raycast takes it. Only
   // hits on attackable colliders count: with none near, no ray is cast.
-  const auto attackable = [](const Collider& c) { return c.gameObject->CompareTag(TagNamesVesmar::Attackable); };
-  for (const auto& hit : Physics::RaycastFan(transform->Position(), FanDirections(), range, attackLayer, false, attackable)) {
+  for (const auto& hit : Physics::RaycastFan(transform->Position(), FanDirections(), range, attackLayer, false, MayBeAttackable)) {
     IAttackableObjectVesmar* target = OnRayHit(hit, true);
     if (!target) continue;
     int32_t id = target->GetID();

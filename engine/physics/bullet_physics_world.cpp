@@ -1034,6 +1034,30 @@ void NearestRayTest(const btDbvtBroadphase& broadphase, const btVector3& from, c
   }
 }
 
+// Whether the ray enters the box of a leaf whose collider `accepts` takes (the walk ends there).
+template <typename Accepts>
+bool EntersLeaf(const btDbvtBroadphase& broadphase, const BroadphaseRay& ray, const Accepts& accepts) {
+  thread_local std::vector<const btDbvtNode*> stack;
+  for (const btDbvt& tree : broadphase.m_sets) {
+    if (!tree.m_root) continue;
+    stack.assign(1, tree.m_root);
+    while (!stack.empty()) {
+      const btDbvtNode* node = stack.back();
+      stack.pop_back();
+      const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+      btScalar enter = 1;
+      if (!btRayAabb2(ray.from, ray.inverse, ray.signs, bounds, enter, 0, ray.length)) continue;
+      if (node->isinternal()) {
+        stack.push_back(node->childs[0]);
+        stack.push_back(node->childs[1]);
+      } else if (accepts(*static_cast<const btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject))) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 // The broadphase leaves whose boxes overlap `box`, in the order a walk of the trees as in
 // NearestRayTest meets them: a ray inside the box meets the same leaves in the same order.
 void LeavesInTree(const btDbvt& tree, const btDbvtVolume& box, std::vector<const btDbvtNode*>& out) {
@@ -1080,7 +1104,8 @@ bool PrepareCast(Vector3 origin, Vector3 direction, float maxDistance, btVector3
 }  // namespace
 
 std::optional<RaycastHit> BulletPhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
-                                                      uint32_t layerMask, bool hitTriggers) const {
+                                                      uint32_t layerMask, bool hitTriggers,
+                                                      const std::function<bool(void*)>& wanted) const {
   btVector3 unit;
   btScalar length;
   if (!PrepareCast(origin, direction, maxDistance, &unit, &length)) return std::nullopt;
@@ -1089,6 +1114,14 @@ std::optional<RaycastHit> BulletPhysicsWorld::Raycast(Vector3 origin, Vector3 di
   callback.filter = &filter;
   const btVector3 from = ToBt(origin);
   const btVector3 to = from + unit * length;
+  // The nearest hit is on a leaf whose box the ray enters: with no wanted collider among those,
+  // it is none of them.
+  if (wanted && !EntersLeaf(static_cast<const btDbvtBroadphase&>(*broadphase_), BroadphaseRay(from, to),
+                            [&](const btCollisionObject& object) {
+                              const Collider* c = Owner(object);
+                              return c && filter.accepts(object) && wanted(c->desc.userData);
+                            }))
+    return std::nullopt;
   NearestRayTest(static_cast<const btDbvtBroadphase&>(*broadphase_), from, to, callback);
   return NearestHit(callback.hits, from, unit, length);
 }
@@ -1224,7 +1257,7 @@ std::optional<RaycastHit> BulletPhysicsWorld::SphereCast(Vector3 origin, float r
   if (!Finite(radius) || radius < 0 || !PrepareCast(origin, direction, maxDistance, &unit, &length)) {
     return std::nullopt;
   }
-  if (radius <= 1e-6f) return Raycast(origin, direction, maxDistance, layerMask, hitTriggers);
+  if (radius <= 1e-6f) return Raycast(origin, direction, maxDistance, layerMask, hitTriggers, {});
   const QueryFilter filter{[&](const btCollisionObject& o) { return QueryAccepts(o, layerMask, hitTriggers); }};
   SphereSweepCallback callback;
   callback.filter = &filter;

@@ -76,8 +76,8 @@ class BulletPhysicsWorld final : public IPhysicsWorld {
   void SetGravity(Vector3 gravity) override;
   Vector3 GetGravity() const override;
 
-  std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance,
-                                    uint32_t layerMask, bool hitTriggers) const override;
+  std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
+                                    bool hitTriggers, const std::function<bool(void*)>& wanted) const override;
   bool RaycastAny(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
                   bool hitTriggers) const override;
   std::vector<std::optional<RaycastHit>> RaycastFan(Vector3 origin, const std::vector<Vector3>& directions,

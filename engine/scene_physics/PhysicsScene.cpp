@@ -370,8 +370,20 @@ Collider* Owner(void* userData) {
 RaycastInfo Info(const RaycastHit& h) { return {h.point, h.normal, h.distance, Owner(h.userData)}; }
 }  // namespace
 
-std::optional<RaycastInfo> Physics::Raycast(const Vector3& o, const Vector3& d, float max, uint32_t mask, bool trig) {
-  auto hit = PhysicsScene::Get().World().Raycast(o, d, max, mask, trig);
+namespace {
+// A scene-level wish turned into the world's (told a collider's userData).
+std::function<bool(void*)> WantedData(bool (*wanted)(const Collider&)) {
+  if (!wanted) return {};
+  return [wanted](void* userData) {
+    const Collider* c = Owner(userData);
+    return c && wanted(*c);
+  };
+}
+}  // namespace
+
+std::optional<RaycastInfo> Physics::Raycast(const Vector3& o, const Vector3& d, float max, uint32_t mask, bool trig,
+                                            bool (*wanted)(const Collider&)) {
+  auto hit = PhysicsScene::Get().World().Raycast(o, d, max, mask, trig, WantedData(wanted));
   if (!hit) return std::nullopt;
   RaycastInfo info = Info(*hit);
   if (!info.collider) return std::nullopt;
@@ -387,12 +399,7 @@ std::vector<std::optional<RaycastInfo>> Physics::RaycastFan(const Vector3& o, co
                                                            bool (*wanted)(const Collider&)) {
   std::vector<std::optional<RaycastInfo>> out;
   out.reserve(dirs.size());
-  std::function<bool(void*)> wantedData;
-  if (wanted) wantedData = [wanted](void* userData) {
-    const Collider* c = Owner(userData);
-    return c && wanted(*c);
-  };
-  for (const auto& hit : PhysicsScene::Get().World().RaycastFan(o, dirs, max, mask, trig, wantedData)) {
+  for (const auto& hit : PhysicsScene::Get().World().RaycastFan(o, dirs, max, mask, trig, WantedData(wanted))) {
     std::optional<RaycastInfo> info;
     if (hit && Owner(hit->userData)) info = Info(*hit);
     out.push_back(info);

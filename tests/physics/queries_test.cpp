@@ -48,8 +48,8 @@ TEST_F(QueryTest, RaycastRespectsTheLayerMask) {
   EXPECT_FALSE(world->Raycast(origin, -right, 100, ALL_LAYERS).has_value());
 }
 
-// A fan told which colliders it wants gives each ray's hit on those as the plain fan does; it may
-// leave other entries empty, and casts nothing when none of those is in reach.
+// A fan or a ray told which colliders it wants gives each ray's hit on those as the plain fan
+// does; it may leave other entries empty, and casts nothing when none of those is in reach.
 TEST_F(QueryTest, FanForWantedCollidersKeepsTheirHitsAndSkipsWhenNoneIsNear) {
   const std::vector<Vector3> directions = {Vector3(1, 0, 0), Vector3(1, 0.2f, 0.1f), Vector3(1, -0.1f, -0.2f),
                                            Vector3(-1, 0, 0)};
@@ -77,12 +77,18 @@ TEST_F(QueryTest, FanForWantedCollidersKeepsTheirHitsAndSkipsWhenNoneIsNear) {
     for (size_t i = 0; i < directions.size(); ++i) {
       anyPlain |= plain[i].has_value();
       anyWanted |= wanted[i].has_value();
-      if (plain[i] && plain[i]->userData == c.wantedTag) {
-        ASSERT_TRUE(wanted[i].has_value()) << "ray " << i;
-        EXPECT_EQ(wanted[i]->collider, plain[i]->collider) << "ray " << i;
-        EXPECT_EQ(wanted[i]->point, plain[i]->point) << "ray " << i;
-      } else if (wanted[i]) {
-        EXPECT_EQ(wanted[i]->collider, plain[i]->collider) << "ray " << i;
+      // A single ray told the same gives what that entry may give.
+      const auto single = world->Raycast(Vector3(0), directions[i], c.length, c.mask, false,
+                                         [&](void* userData) { return c.wantedTag && userData == c.wantedTag; });
+      anyWanted |= single.has_value();
+      for (const auto* told : {&wanted[i], &single}) {
+        if (plain[i] && plain[i]->userData == c.wantedTag) {
+          ASSERT_TRUE(told->has_value()) << "ray " << i;
+          EXPECT_EQ((*told)->collider, plain[i]->collider) << "ray " << i;
+          EXPECT_EQ((*told)->point, plain[i]->point) << "ray " << i;
+        } else if (*told) {
+          EXPECT_EQ((*told)->collider, plain[i]->collider) << "ray " << i;
+        }
       }
     }
     EXPECT_TRUE(anyPlain);  // every case's rays meet a wall
