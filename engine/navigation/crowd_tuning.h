@@ -36,8 +36,9 @@ inline constexpr CrowdTuning LARGE_CROWD_TUNING{4, 4.0f, 2.0f};
 // Gives the crowd's neighbour grid the tuning's cell (or the crowd's own: 3 x maxAgentRadius, as
 // dtCrowd::init makes it), with room for `capacity` agents of up to `maxAgentRadius` however
 // many cells each covers. The crowd empties and fills its grid at each update, so this may run
-// between any two updates; it does nothing while the grid already has that cell. False when the
-// grid could not be made (the crowd must not be updated then).
+// between any two updates; it does nothing while the grid already has that cell. False, with the
+// grid left as it was, when no grid can hold that many items (it links them by 16-bit index);
+// false too when making it failed (the crowd must not be updated then).
 bool FitNeighbourGrid(dtCrowd& crowd, int capacity, float maxAgentRadius, const CrowdTuning& tuning);
 
 // Whether a crowd of `agents` is large, given whether it was at the last update.

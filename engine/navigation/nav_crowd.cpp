@@ -23,6 +23,12 @@ namespace {
 
 // Largest agent radius the crowd accepts (its neighbour grid is sized by it).
 constexpr float MAX_AGENT_RADIUS = 2.0f;
+// Items a neighbour grid can hold (it links them by 16-bit index).
+constexpr int MAX_GRID_ITEMS = 0xffff;
+// A large crowd's grid at the agent limit, with agents of the largest radius, is within that.
+static_assert(NAV_MAX_AGENTS * (static_cast<int>(2 * MAX_AGENT_RADIUS / LARGE_CROWD_TUNING.neighbourGridCell) + 2) *
+                  (static_cast<int>(2 * MAX_AGENT_RADIUS / LARGE_CROWD_TUNING.neighbourGridCell) + 2) <
+              MAX_GRID_ITEMS);
 // Slots of a new crowd; it doubles when full, up to NAV_MAX_AGENTS.
 constexpr int FIRST_CROWD_CAPACITY = 32;
 // Polygons the crowd's corridor of each agent holds; a longer plan is followed in pieces.
@@ -126,12 +132,15 @@ bool FitNeighbourGrid(dtCrowd& crowd, int capacity, float maxAgentRadius, const 
   if (grid->getCellSize() == cell) return true;
   // An agent's box spans at most this many cells a side; the grid drops items past its pool.
   // Exactly the crowd's own pool with its own cell (its hash buckets, and so its order, too).
-  const int side = static_cast<int>(std::ceil(2.0f * maxAgentRadius / cell)) + 1;
-  const int items = cell == ownCell ? capacity * 4 : capacity * std::max(4, side * side);
+  if (!(cell > 0.0f) || capacity <= 0) return false;
+  const double side = std::ceil(2.0 * maxAgentRadius / cell) + 1.0;
+  const double items = cell == ownCell ? capacity * 4.0 : capacity * std::max(4.0, side * side);
+  // The grid links its items by 16-bit index, 0xffff ending a list.
+  if (items >= double(MAX_GRID_ITEMS)) return false;
   // init allocates without freeing what a grid had: make the grid anew in its place.
   grid->~dtProximityGrid();
   new (grid) dtProximityGrid();
-  return grid->init(items, cell);
+  return grid->init(static_cast<int>(items), cell);
 }
 
 void NavCrowd::CrowdDeleter::operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
