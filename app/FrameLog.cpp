@@ -54,22 +54,26 @@ FrameLog::~FrameLog() {
 
 void FrameLog::BeginFrame() {
   if (!file_) return;
-  start_ = submitted_ = std::chrono::steady_clock::now();
+  start_ = std::chrono::steady_clock::now();
+  swapMs_ = 0;
   cpuStart_ = CpuMilliseconds();
   threadCpuStart_ = ThreadCpuMilliseconds();
 }
 
-void FrameLog::Submitted() {
-  if (file_) submitted_ = std::chrono::steady_clock::now();
+void FrameLog::SwapBegins() {
+  if (file_) swapStart_ = std::chrono::steady_clock::now();
+}
+
+void FrameLog::SwapEnds() {
+  if (file_)
+    swapMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - swapStart_).count();
 }
 
 void FrameLog::EndFrame(const RenderStats& stats) {
   if (!file_) return;
-  using Ms = std::chrono::duration<double, std::milli>;
-  const auto now = std::chrono::steady_clock::now();
-  if (submitted_ == start_) submitted_ = now;  // Submitted() was not called: no swap to tell apart
-  std::fprintf(file_, "%ld %.3f %s %d %d %d %d %d %d %.3f %d %.3f %.3f %.3f\n", frame_++, Ms(now - start_).count(),
-               FramePhase(), stats.drawCalls, stats.shadowDrawCalls, stats.triangles, stats.meshesSubmitted,
-               stats.meshesCulled, stats.uiBatches, CpuMilliseconds() - cpuStart_, stats.stillShadowRedraws,
-               ThreadCpuMilliseconds() - threadCpuStart_, Ms(submitted_ - start_).count(), Ms(now - submitted_).count());
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+  std::fprintf(file_, "%ld %.3f %s %d %d %d %d %d %d %.3f %d %.3f %.3f %.3f\n", frame_++, ms, FramePhase(),
+               stats.drawCalls, stats.shadowDrawCalls, stats.triangles, stats.meshesSubmitted, stats.meshesCulled,
+               stats.uiBatches, CpuMilliseconds() - cpuStart_, stats.stillShadowRedraws,
+               ThreadCpuMilliseconds() - threadCpuStart_, ms - swapMs_, swapMs_);
 }

@@ -18,21 +18,23 @@ class FrameLog {
   bool Open() const { return file_ != nullptr; }
   // Call at the start of every frame.
   void BeginFrame();
-  // Call when the frame's drawing is all handed to the driver, just before the buffer swap.
-  void Submitted();
-  // Call once the frame is shown: writes "<frame> <ms> <phase> <draw calls> <shadow draw calls>
+  // Call around the frame's buffer swap (which shows the frame drawn before).
+  void SwapBegins();
+  void SwapEnds();
+  // Call at the end of every frame: writes "<frame> <ms> <phase> <draw calls> <shadow draw calls>
   // <triangles> <meshes submitted> <meshes culled> <ui batches> <cpu ms> <still shadow redraws>
-  // <main cpu ms> <submit ms> <swap ms>", cpu ms the processor time of all the process's threads
+  // <main cpu ms> <work ms> <swap ms>", cpu ms the processor time of all the process's threads
   // (the driver's included) over the frame, still shadow redraws 1 when the shadow map of the
   // map's still geometry was drawn again, main cpu ms the processor time of the calling thread
-  // alone, submit ms the wall time from the frame's start to Submitted() and swap ms the wall
-  // time from there to this call (the wait for the driver's threads and the copy to the screen).
+  // alone, swap ms the wall time of the swap (the wait for the driver's threads to finish the
+  // frame before and its copy to the screen) and work ms the rest of the frame's wall time.
   void EndFrame(const RenderStats& stats);
 
  private:
   std::FILE* file_ = nullptr;
   long frame_ = 0;
-  std::chrono::steady_clock::time_point start_, submitted_;
+  std::chrono::steady_clock::time_point start_, swapStart_;
+  double swapMs_ = 0;
   double cpuStart_ = 0, threadCpuStart_ = 0;
 };
 // What the game shows: "loading" (the start-up overlay is up), "map-load" (the overlay of a map

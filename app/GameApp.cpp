@@ -105,6 +105,7 @@ int RunWindow(const Options& o, IWindow& window) {
   long frame = 0;
   FrameLog log(o.frameLog);
   if (o.uncapped) window.SetVsync(false);
+  bool drawnUnshown = false;  // the last frame drawn is still to be put on the screen
   while (!Application::QuitRequested()) {
     log.BeginFrame();
     window.PollEvents(FrameInput());
@@ -126,6 +127,14 @@ int RunWindow(const Options& o, IWindow& window) {
     if (autopilot) autopilot->Tick(dt);
     StepFrame(dt, window.Size(), window.SafeArea());
     BuildUi(ui);
+    // The frame before goes on the screen only now: the renderer's threads drew it beside this
+    // frame's update.
+    if (drawnUnshown) {
+      log.SwapBegins();
+      window.SwapBuffers();
+      log.SwapEnds();
+      drawnUnshown = false;
+    }
     SceneRenderer::Render(*renderer, MainCamera(), &ui);
     ++frame;
     if (o.frames >= 0 && frame >= o.frames) {
@@ -137,8 +146,8 @@ int RunWindow(const Options& o, IWindow& window) {
     }
     // The scene's frame rate setting may change on any frame; a measuring run keeps no limit.
     if (o.uncapped) window.SetTargetFrameRate(0);
-    log.Submitted();
-    window.SwapBuffers();
+    renderer->Flush();
+    drawnUnshown = true;
     log.EndFrame(renderer->Stats());
   }
   return 0;

@@ -337,6 +337,9 @@ class IRenderer {
   virtual void DrawUi(const UiDrawList& list) = 0;
   // Draws the frame. For a render texture target, its GetImage() holds the result afterwards.
   virtual void EndFrame() = 0;
+  // Hands what was drawn to the device now rather than at the buffer swap, so that a device
+  // drawing on threads of its own (the software one) works beside what the caller does next.
+  virtual void Flush() {}
 
   // The window's pixels as drawn by the last EndFrame (call before the window swaps buffers);
   // null when nothing can be read.

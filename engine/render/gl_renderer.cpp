@@ -472,6 +472,8 @@ class GlRenderer final : public IRenderer {
     }
   }
 
+  void Flush() override { glFlush(); }
+
   ImagePtr ReadPixels() override {
     if (!windowFrameReady_ || drawableSize_.x < 1.0f || drawableSize_.y < 1.0f) return nullptr;
     auto image = std::make_shared<Bitmap>();
