@@ -228,11 +228,7 @@ void GamePlayControllerVesmar::CompleteLoad(MapDataVesmar* mapData, bool isStart
   chooseRoleOnLoad = false;
   if (pickRole) ShowGui(GUINamesVesmar::SelectTeam);
   else ChooseHiderRole(weapon, GameModeNextBot::Normal);
-  if (mapData->PlayMode == GameplayModeNextbot::Normal) {
-    Bounds area = SceneDrawnArea(mapData->SceneId);
-    ImagePtr picture = mapData->MinimapImage ? mapData->MinimapImage : BakeMinimapPicture(area, 512, mapData->SceneId);
-    Minimap::SetMapPicture(picture, area);
-  }
+  // The play screen sets the mini-map's picture when it opens.
 }
 
 Sequence GamePlayControllerVesmar::OfferBonusMatch(int scene) {

@@ -217,13 +217,19 @@ void GamePlayGUIVesmar::PrepareMinimap() {
   minimapView->gameObject->SetActive(shown);
   if (!shown) return;
   if (PlayerVesmar* p = Player()) minimapView->follow = p->transform;
-  // The picture is baked from the map's drawn geometry once per map scene.
+  // The map's own picture when it has one, else one baked from its drawn geometry once per map
+  // scene.
   static int bakedScene = -1;
   static const Bitmap* baked = nullptr;
   auto* gc = GamePlayControllerVesmar::Ins();
   MapVesmar* map = gc ? gc->CurrentMap() : nullptr;
   if (!map) return;
   const int scene = map->gameObject->SceneIndex();
+  const MapDataVesmar* data = gc->CurrentMapData();
+  if (data && data->MinimapImage) {
+    if (Minimap::MapPicture() != data->MinimapImage) Minimap::SetMapPicture(data->MinimapImage, SceneDrawnArea(scene));
+    return;
+  }
   if (scene == bakedScene && Minimap::MapPicture().get() == baked && baked) return;
   const Bounds area = SceneDrawnArea(scene, 4);
   ImagePtr picture = BakeMinimapPicture(area, 512, scene);

@@ -203,6 +203,33 @@ TEST_F(MatchFlow, ALostMatchRevivesOnceThenRespawnsTheSameMap) {
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+TEST_F(MatchFlow, TheMiniMapShowsTheMapsOwnPictureElseOneBakedFromIt) {
+  MapDataVesmar* map = nullptr;
+  ASSERT_NO_FATAL_FAILURE(LoadMatch(map));
+  GamePlayControllerVesmar* match = GamePlayControllerVesmar::Ins();
+  ASSERT_TRUE(Until([&] { return match->IsPlaying(); }, 60));
+  const ImagePtr baked = Minimap::MapPicture();
+  ASSERT_TRUE(baked);
+  EXPECT_EQ(std::max(baked->width, baked->height), 512);
+
+  // The same map played again, now with a picture of its own.
+  auto own = std::make_shared<Bitmap>();
+  own->width = own->height = 8;
+  own->rgba.assign(8 * 8 * 4, 200);
+  struct Restore {
+    MapDataVesmar* map;
+    ~Restore() { map->MinimapImage = nullptr; }
+  } restore{map};
+  map->MinimapImage = own;
+  match->FinishGame(TeamNextBot::Seeker, false);
+  ASSERT_TRUE(Until([&] { return IsOpen("LoseGUI"); }, 6));
+  GUIController::Ins()->HideGUI("LoseGUI");
+  match->Respawn();
+  ASSERT_TRUE(Until([&] { return match->IsPlaying() && match->reviveTime == 0; }, 60));
+  EXPECT_EQ(Minimap::MapPicture().get(), own.get());
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 TEST_F(MatchFlow, ASeekerMatchIsWonWhenEveryHiderIsGone) {
   MapDataVesmar* map = nullptr;
   ASSERT_NO_FATAL_FAILURE(LoadMatch(map));
