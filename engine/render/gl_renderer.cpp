@@ -689,7 +689,8 @@ class GlRenderer final : public IRenderer {
         linesDrawn = true;
       }
       DrawBatchAt(b);
-    }    if (!linesDrawn) DrawLines(linesFirst_, linesOnTopFirst_ - linesFirst_, true);
+    }
+    if (!linesDrawn) DrawLines(linesFirst_, linesOnTopFirst_ - linesFirst_, true);
     DrawLines(linesOnTopFirst_, static_cast<uint32_t>(unlitUpload_.size()) - linesOnTopFirst_, false);
   }
 
