@@ -833,11 +833,21 @@ bool BulletPhysicsWorld::QueryAccepts(const btCollisionObject& object, uint32_t 
          (hitTriggers || !c->desc.isTrigger);
 }
 
+bool BulletPhysicsWorld::QueryWants(const btCollisionObject& object, uint32_t layerMask, bool hitTriggers,
+                                    const std::function<bool(void*)>& wanted) const {
+  return QueryAccepts(object, layerMask, hitTriggers) && wanted(Owner(object)->desc.userData);
+}
+
 namespace {
 
 struct QueryFilter {
   std::function<bool(const btCollisionObject&)> accepts;
 };
+
+// The collision object behind a broadphase leaf.
+const btCollisionObject& LeafObject(const btDbvtNode& leaf) {
+  return *static_cast<const btCollisionObject*>(static_cast<const btBroadphaseProxy*>(leaf.data)->m_clientObject);
+}
 
 struct RayCallback : btCollisionWorld::RayResultCallback {
   using Hit = BulletPhysicsWorld::RayHit;
@@ -993,15 +1003,19 @@ struct BroadphaseRay {
   // Whether the ray enters the node's box no further than the nearest hit so far: nothing in a
   // box it enters beyond that could be nearer.
   bool MayHitNearer(const btDbvtNode& node, const btCollisionWorld::RayResultCallback& callback) const {
+    btScalar enter;
+    return Enters(node, enter) && enter <= callback.m_closestHitFraction * length + NEAREST_HIT_SLACK;
+  }
+
+  // Whether the ray enters the node's box; `enter`: how far along it does.
+  bool Enters(const btDbvtNode& node, btScalar& enter) const {
     const btVector3 bounds[2] = {node.volume.Mins(), node.volume.Maxs()};
-    btScalar enter = 1;
-    if (!btRayAabb2(from, inverse, signs, bounds, enter, 0, length)) return false;
-    return enter <= callback.m_closestHitFraction * length + NEAREST_HIT_SLACK;
+    enter = 1;
+    return btRayAabb2(from, inverse, signs, bounds, enter, 0, length);
   }
 
   void TestLeaf(const btDbvtNode& leaf, btCollisionWorld::RayResultCallback& callback) const {
-    auto* proxy = static_cast<btBroadphaseProxy*>(leaf.data);
-    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    auto* object = const_cast<btCollisionObject*>(&LeafObject(leaf));
     if (!callback.needsCollision(object->getBroadphaseHandle())) return;
     if (!MayMeetRoundShape(*object, callback.m_closestHitFraction)) return;
     btCollisionWorld::rayTestSingle(fromTrans, toTrans, object, object->getCollisionShape(),
@@ -1044,13 +1058,12 @@ bool EntersLeaf(const btDbvtBroadphase& broadphase, const BroadphaseRay& ray, co
     while (!stack.empty()) {
       const btDbvtNode* node = stack.back();
       stack.pop_back();
-      const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
-      btScalar enter = 1;
-      if (!btRayAabb2(ray.from, ray.inverse, ray.signs, bounds, enter, 0, ray.length)) continue;
+      btScalar enter;
+      if (!ray.Enters(*node, enter)) continue;
       if (node->isinternal()) {
         stack.push_back(node->childs[0]);
         stack.push_back(node->childs[1]);
-      } else if (accepts(*static_cast<const btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject))) {
+      } else if (accepts(LeafObject(*node))) {
         return true;
       }
     }
@@ -1085,8 +1098,7 @@ void LeavesInBox(const btDbvtBroadphase& broadphase, const btDbvtVolume& box, st
 // The slots of the colliders behind broadphase leaves (the world's query object has none).
 void AppendSlots(const std::vector<const btDbvtNode*>& leaves, std::vector<int>& out) {
   for (const btDbvtNode* leaf : leaves) {
-    const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
-    const int slot = static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex();
+    const int slot = LeafObject(*leaf).getUserIndex();
     if (slot >= 0) out.push_back(slot);
   }
 }
@@ -1117,10 +1129,7 @@ std::optional<RaycastHit> BulletPhysicsWorld::Raycast(Vector3 origin, Vector3 di
   // The nearest hit is on a leaf whose box the ray enters: with no wanted collider among those,
   // it is none of them.
   if (wanted && !EntersLeaf(static_cast<const btDbvtBroadphase&>(*broadphase_), BroadphaseRay(from, to),
-                            [&](const btCollisionObject& object) {
-                              const Collider* c = Owner(object);
-                              return c && filter.accepts(object) && wanted(c->desc.userData);
-                            }))
+                            [&](const btCollisionObject& object) { return QueryWants(object, layerMask, hitTriggers, wanted); }))
     return std::nullopt;
   NearestRayTest(static_cast<const btDbvtBroadphase&>(*broadphase_), from, to, callback);
   return NearestHit(callback.hits, from, unit, length);
@@ -1195,9 +1204,7 @@ std::vector<std::optional<RaycastHit>> BulletPhysicsWorld::RaycastFan(Vector3 or
   const QueryFilter filter{[&](const btCollisionObject& o) { return QueryAccepts(o, layerMask, hitTriggers); }};
   // Every ray's nearest hit is on one of these leaves: with no wanted collider among them, none is.
   if (wanted && std::none_of(leaves.begin(), leaves.end(), [&](const btDbvtNode* leaf) {
-        const auto* object = static_cast<const btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
-        const Collider* c = Owner(*object);
-        return c && filter.accepts(*object) && wanted(c->desc.userData);
+        return QueryWants(LeafObject(*leaf), layerMask, hitTriggers, wanted);
       }))
     return out;
   for (size_t k = 0; k < rays.size(); ++k) {

@@ -128,6 +128,9 @@ class BulletPhysicsWorld final : public IPhysicsWorld {
   bool LayersCollide(int a, int b) const;
   bool SimulationPair(const btCollisionObject& a, const btCollisionObject& b) const;
   bool QueryAccepts(const btCollisionObject& object, uint32_t layerMask, bool hitTriggers) const;
+  // A query's accepted object whose collider `wanted` takes (told its userData).
+  bool QueryWants(const btCollisionObject& object, uint32_t layerMask, bool hitTriggers,
+                  const std::function<bool(void*)>& wanted) const;
   bool BlocksCharacter(const Collider& character, const btCollisionObject& object) const;
   bool Touching(btCollisionObject& a, btCollisionObject& b);
   bool TouchingCached(const Collider& trigger, const Collider& other, uint64_t key);

@@ -82,14 +82,19 @@ struct TriggerLog : Component {
   void OnTriggerEnter(Collider*) override { ++enters; }
   void OnTriggerExit(Collider*) override { ++exits; }
 };
+
+// A still trigger box at the origin, logging what enters and leaves it.
+TriggerLog* StillZone() {
+  GameObject* zone = GetWorld().CreateObject("Zone");
+  zone->AddComponent<BoxCollider>()->SetTrigger(true);
+  return zone->AddComponent<TriggerLog>();
+}
 }  // namespace
 
 // A collider follows its object however it is moved (its own transform, an ancestor's, a
 // re-parenting), after standing still for a while, and contacts with a resting trigger follow.
 TEST_F(SceneBodies, CollidersFollowEveryKindOfMoveIntoAndOutOfAStillTrigger) {
-  GameObject* zone = GetWorld().CreateObject("Zone");
-  zone->AddComponent<BoxCollider>()->SetTrigger(true);
-  auto* log = zone->AddComponent<TriggerLog>();
+  auto* log = StillZone();
   GameObject* carrier = GetWorld().CreateObject("Carrier");
   carrier->transform->SetPosition(Vector3(10, 0, 0));
   GameObject* crate = GetWorld().CreateObject("Crate");
@@ -125,9 +130,7 @@ TEST_F(SceneBodies, ABallTurnedInPlaceKeepsItsContactsAndAnOffCentreBallSwings) 
   for (const Case& c : {Case{"centred", Vector3(0), 0, 1}, Case{"off centre", Vector3(0.8f, 0, 0), 1, 1}}) {
     SCOPED_TRACE(c.name);
     ResetWorld();
-    GameObject* zone = GetWorld().CreateObject("Zone");
-    zone->AddComponent<BoxCollider>()->SetTrigger(true);
-    auto* log = zone->AddComponent<TriggerLog>();
+    auto* log = StillZone();
     GameObject* coin = GetWorld().CreateObject("Coin");
     coin->transform->SetPosition(Vector3(1, 0, 0));
     coin->SetActive(false);  // the shape is described when the collider is enabled
@@ -155,9 +158,7 @@ TEST_F(SceneBodies, ABallTurnedInPlaceKeepsItsContactsAndAnOffCentreBallSwings) 
 // disabled and enabled again, one whose object was destroyed right after a move; and a layer
 // change on a still object reaches the queries.
 TEST_F(SceneBodies, EveryMovedColliderAndEveryLayerChangeReachesTheWorld) {
-  GameObject* zone = GetWorld().CreateObject("Zone");
-  zone->AddComponent<BoxCollider>()->SetTrigger(true);
-  auto* log = zone->AddComponent<TriggerLog>();
+  auto* log = StillZone();
   GameObject* pair = GetWorld().CreateObject("Pair");
   pair->transform->SetPosition(Vector3(10, 0, 0));
   pair->AddComponent<BoxCollider>()->size = Vector3(0.2f);
