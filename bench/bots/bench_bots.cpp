@@ -1,12 +1,19 @@
 // One game frame (bot decisions, crowd update, physics step with the attackers, nearest-opponent
 // refresh, the autopilot's input, the sound clocks) in a standard match and with 50, 200 and 500
 // bots on the largest map (clumped at the start points, then spread over the map), and how much
-// faster than real time a headless standard match runs.
+// faster than real time a headless standard match runs. Then the crowds again in interleaved
+// rounds (50 and 500 bots alternately, this thread's processor time), for the cost a bot at 500
+// over the cost a bot at 50 round by round, and where a bot's frame goes at 50 and at 500.
+// Options after the benchmark library's: --rounds=N (default 7), --cpu=N (pin the process to
+// that core).
 #include <benchmark/benchmark.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <optional>
@@ -20,6 +27,7 @@
 #include "match/map/MapVesmar.h"
 #include "match/roster/GameCharactersControllerVesmar.h"
 #include "platform/audio.h"
+#include "platform/frame_costs.h"
 #include "platform/log.h"
 #include "platform/minimap.h"
 #include "platform/navigation_components.h"
@@ -65,12 +73,31 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+// The bench's own parts of a frame while frame costs are on (the world times the rest).
+struct OwnParts {
+  double autopilotMs = 0, soundMs = 0;
+} g_own;
+
+double NowMs() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 // As the game's frame: the world, then the sound clocks (one-shot sounds end and their items
 // go back to the queue).
 void Frame() {
+  if (!FrameCosts::Enabled()) {
+    g_autopilot.Tick(DT);
+    GetWorld().Step(DT);
+    Audio().Update(DT);
+    return;
+  }
+  double t = NowMs();
   g_autopilot.Tick(DT);
+  g_own.autopilotMs += NowMs() - t;
   GetWorld().Step(DT);
+  t = NowMs();
   Audio().Update(DT);
+  g_own.soundMs += NowMs() - t;
 }
 
 bool FramesUntil(const std::function<bool()>& done, int maxFrames) {
@@ -273,6 +300,134 @@ void HeadlessSpeed(benchmark::State& state) {
   state.counters["x_real_time"] = g_realTimeMultiple;
 }
 
+// Where a crowd's frame goes: ms a frame by part, medians of 10-frame blocks.
+using PartCosts = std::map<std::string, double>;
+
+// One measured crowd outside the benchmark library: a fresh match on the largest map filled
+// with `bots`, 30 frames to settle, then `frames` frames. Processor ms a frame (median of
+// 10-frame blocks); with `parts`, frame costs are on and each part's median is filled in.
+double CrowdCpuMs(int bots, Placement placement, int frames, PartCosts* parts) {
+  static MapDataVesmar* largest = LargestMap();
+  if (!largest || !StartMatch(largest)) return 0;
+  FillWithBots(bots, placement);
+  FramesUntil([] { return false; }, 30);
+  constexpr int BLOCK = 10;
+  std::vector<double> cpuBlocks;
+  std::map<std::string, std::vector<double>> partBlocks;
+  if (parts) {
+    FrameCosts::SetEnabled(true);
+    FrameCosts::Take();
+    g_own = {};
+  }
+  double cpuStart = ThreadCpuMs();
+  for (int frame = 1; frame <= frames; ++frame) {
+    Frame();
+    if (frame % BLOCK) continue;
+    const double cpuNow = ThreadCpuMs();
+    cpuBlocks.push_back((cpuNow - cpuStart) / BLOCK);
+    if (parts) {
+      for (const FrameCosts::Part& p : FrameCosts::Take()) partBlocks[p.name].push_back(p.ms / BLOCK);
+      partBlocks["bench autopilot"].push_back(g_own.autopilotMs / BLOCK);
+      partBlocks["bench sound clocks"].push_back(g_own.soundMs / BLOCK);
+      g_own = {};
+    }
+    cpuStart = ThreadCpuMs();  // the costs' own reading stays out of the blocks
+  }
+  FrameCosts::SetEnabled(false);
+  if (parts) {
+    const size_t blocks = cpuBlocks.size();
+    for (auto& [name, v] : partBlocks) {
+      v.resize(blocks, 0.0);  // a part missing from a block cost nothing in it
+      (*parts)[name] = Median(v);
+    }
+  }
+  return Median(cpuBlocks);
+}
+
+struct Spread {
+  double median = 0, low = 0, high = 0;
+};
+Spread SpreadOf(std::vector<double> v) {
+  if (v.empty()) return {};
+  std::sort(v.begin(), v.end());
+  return {Median(v), v.front(), v.back()};
+}
+
+void InterleavedRounds(int rounds) {
+  if (!Boot() || rounds <= 0) return;
+  constexpr int FEW = 50, MANY = 500, FRAMES = 300;
+  std::printf("\ninterleaved rounds (processor time of the frame's thread; 50 and 500 bots alternately, "
+              "each a fresh match, %d frames):\n", FRAMES);
+  for (Placement placement : {CLUMPED, SPREAD}) {
+    const char* how = placement == SPREAD ? "spread" : "clumped";
+    std::vector<double> ratios, fewMs, manyMs;
+    for (int r = 0; r < rounds; ++r) {
+      double few = 0, many = 0;
+      // The order swaps each round, so a drift of the machine's load favours neither side.
+      if (r % 2 == 0) {
+        few = CrowdCpuMs(FEW, placement, FRAMES, nullptr);
+        many = CrowdCpuMs(MANY, placement, FRAMES, nullptr);
+      } else {
+        many = CrowdCpuMs(MANY, placement, FRAMES, nullptr);
+        few = CrowdCpuMs(FEW, placement, FRAMES, nullptr);
+      }
+      if (few <= 0 || many <= 0) continue;
+      fewMs.push_back(few);
+      manyMs.push_back(many);
+      ratios.push_back((many / MANY) / (few / FEW));
+    }
+    const Spread ratio = SpreadOf(ratios), f = SpreadOf(fewMs), m = SpreadOf(manyMs);
+    std::printf("  %-7s 50 bots %.3f ms [%.3f-%.3f], 500 bots %.3f ms [%.3f-%.3f]\n", how, f.median, f.low, f.high,
+                m.median, m.low, m.high);
+    std::printf("  %-7s cost a bot, 500 / 50: median %.3f x over %zu rounds [%.3f-%.3f] (flat: within 1.2)\n", how,
+                ratio.median, ratios.size(), ratio.low, ratio.high);
+  }
+  // Where a bot's frame goes, by part: us a bot a frame at 50 and at 500 (the parts' own
+  // timing adds to each; the whole frame is the processor time of the same frames).
+  for (Placement placement : {CLUMPED, SPREAD}) {
+    PartCosts few, many;
+    const double fewMs = CrowdCpuMs(FEW, placement, FRAMES, &few);
+    const double manyMs = CrowdCpuMs(MANY, placement, FRAMES, &many);
+    std::printf("\nby part, %s (us a bot a frame; timed frames, medians of 10-frame blocks):\n",
+                placement == SPREAD ? "spread" : "clumped");
+    std::printf("  %-58s %8s %8s %7s %7s\n", "part", "50", "500", "growth", "of 500");
+    std::vector<std::pair<std::string, double>> order(many.begin(), many.end());
+    std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.second > b.second; });
+    double otherFew = 0, otherMany = 0, sumFew = 0, sumMany = 0;
+    for (auto& [name, ms] : order) {
+      const double a = few.count(name) ? few[name] : 0.0;
+      sumFew += a;
+      sumMany += ms;
+      if (ms < manyMs * 0.01) {
+        otherFew += a, otherMany += ms;
+        continue;
+      }
+      std::printf("  %-58.58s %8.3f %8.3f %7.2f %6.1f%%\n", name.c_str(), a * 1000 / FEW, ms * 1000 / MANY,
+                  a > 0 ? (ms / MANY) / (a / FEW) : 0.0, ms / manyMs * 100);
+    }
+    std::printf("  %-58s %8.3f %8.3f %7.2f %6.1f%%\n", "(parts under 1 % of the 500 frame)", otherFew * 1000 / FEW,
+                otherMany * 1000 / MANY, otherFew > 0 ? (otherMany / MANY) / (otherFew / FEW) : 0.0,
+                otherMany / manyMs * 100);
+    std::printf("  %-58s %8.3f %8.3f %7.2f\n", "sum of the parts", sumFew * 1000 / FEW, sumMany * 1000 / MANY,
+                sumFew > 0 ? (sumMany / MANY) / (sumFew / FEW) : 0.0);
+    std::printf("  %-58s %8.3f %8.3f %7.2f\n", "whole frame (processor)", fewMs * 1000 / FEW, manyMs * 1000 / MANY,
+                fewMs > 0 ? (manyMs / MANY) / (fewMs / FEW) : 0.0);
+  }
+}
+
+// Takes this bench's own options out of argv (the benchmark library has taken its own).
+int TakeIntOption(int& argc, char** argv, const char* name, int fallback) {
+  const size_t len = std::strlen(name);
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], name, len) == 0 && argv[i][len] == '=') {
+      const int value = std::atoi(argv[i] + len + 1);
+      for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+      --argc;
+      return value;
+    }
+  return fallback;
+}
+
 }  // namespace
 
 // The crowds run last: the hundreds of pooled bots they leave behind slow every later frame.
@@ -288,6 +443,14 @@ BENCHMARK(CrowdFrame)
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  const int rounds = TakeIntOption(argc, argv, "--rounds", 7);
+  if (const int cpu = TakeIntOption(argc, argv, "--cpu", -1); cpu >= 0) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    if (sched_setaffinity(0, sizeof(set), &set) != 0) std::fprintf(stderr, "could not pin to core %d\n", cpu);
+  }
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::printf("\nframe cost (ms, one 1/60 s game frame; goals: standard <= 0.25 ms, 500 bots <= 8 ms):\n");
@@ -308,5 +471,6 @@ int main(int argc, char** argv) {
                 (many->second.cpuMs / 500) / (few->second.cpuMs / 50));
   }
   std::printf("headless standard match: %.1f x real time\n", g_realTimeMultiple);
+  InterleavedRounds(rounds);
   return 0;
 }

@@ -1,12 +1,18 @@
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <array>
-#include <functional>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
 #include <typeinfo>
 #include <unordered_map>
 
 #include "engine/core/loader.h"
 #include "platform/component_registry.h"
+#include "platform/frame_costs.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/time.h"
@@ -22,6 +28,48 @@ std::array<std::vector<std::function<void()>>, 4>& GlobalHooks() {
   return hooks;
 }
 void RunResetHooks();
+
+// The frame's cost by part while FrameCosts is on (see platform/frame_costs.h).
+namespace costs {
+bool on = false;
+struct Entry {
+  std::string name;
+  int64_t ns = 0;
+  long calls = 0;
+};
+// Keyed by the phase's name and a type (a component's, a hook's callable) or a fixed label.
+std::unordered_map<const void*, Entry>& Table(int phase) {
+  static std::unordered_map<const void*, Entry> tables[6];
+  return tables[phase];
+}
+const char* const PHASE_NAMES[6] = {"FixedUpdate", "Update", "LateUpdate", "hook", "world", "Start"};
+int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+std::string Demangle(const char* mangled) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  return status == 0 && out ? std::string(out.get()) : std::string(mangled);
+}
+Entry& At(int phase, const void* key, const char* label, bool mangled) {
+  Entry& e = Table(phase)[key];
+  if (e.name.empty()) {
+    std::string name = mangled ? Demangle(label) : std::string(label);
+    // A hook is a lambda: name it by where it was written.
+    if (size_t cut = name.find("::{lambda"); cut != std::string::npos) name.resize(cut);
+    e.name = std::string(PHASE_NAMES[phase]) + " " + name;
+  }
+  return e;
+}
+// Times `call` (one clock read before, one after) into the entry.
+template <class Call> void Timed(Entry& e, Call&& call) {
+  const int64_t t0 = NowNs();
+  call();
+  e.ns += NowNs() - t0;
+  ++e.calls;
+}
+}  // namespace costs
 
 struct SequenceEntry {
   SequenceHandle id = 0;
@@ -397,8 +445,51 @@ class WorldImpl final : public World {
   }
 
   void RunHooks(Phase p) {
+    if (costs::on) {
+      for (auto* list : {&hooks[static_cast<int>(p)], &GlobalHooks()[static_cast<int>(p)]})
+        for (size_t i = 0; i < list->size(); ++i) {
+          const std::type_info& type = (*list)[i].target_type();
+          costs::Timed(costs::At(3, &type, type.name(), true), [&] { (*list)[i](); });
+        }
+      return;
+    }
     for (auto& h : hooks[static_cast<int>(p)]) h();
     for (auto& h : GlobalHooks()[static_cast<int>(p)]) h();
+  }
+
+  // One frame call of every started component on phase P's list; the list may grow meanwhile
+  // (components enabled during the calls wait for the next frame).
+  template <int P> static void Call(Component* c) {
+    if constexpr (P == 0)
+      c->FixedUpdate();
+    else if constexpr (P == 1)
+      c->Update();
+    else
+      c->LateUpdate();
+  }
+  template <int P> void RunPhase() {
+    const std::vector<Component*>& list = phaseLive[P];
+    const size_t n = list.size();
+    if (!costs::on) {
+      for (size_t i = 0; i < n; ++i)
+        if (Component* c = list[i]; c && c->started) Call<P>(c);
+      return;
+    }
+    const std::type_info* lastType = nullptr;
+    costs::Entry* entry = nullptr;
+    for (size_t i = 0; i < n; ++i)
+      if (Component* c = list[i]; c && c->started) {
+        const std::type_info& type = typeid(*c);
+        if (&type != lastType) entry = &costs::At(P, &type, type.name(), true), lastType = &type;
+        costs::Timed(*entry, [c] { Call<P>(c); });
+      }
+  }
+  // The world's own work in a frame, timed under `label` while costs are on.
+  template <class Work> static void Own(const char* label, Work&& work) {
+    if (costs::on)
+      costs::Timed(costs::At(4, label, label, false), work);
+    else
+      work();
   }
 
   std::vector<std::unique_ptr<GameObject>> objects;
@@ -433,7 +524,12 @@ void WorldImpl::Step(float deltaSeconds) {
   for (Component* c : starting)
     if (c->liveEnabled && !c->started && !c->destroyed) {
       c->started = true;
-      c->Start();
+      if (costs::on) {
+        const std::type_info& type = typeid(*c);
+        costs::Timed(costs::At(5, &type, type.name(), true), [c] { c->Start(); });
+      } else {
+        c->Start();
+      }
     }
 
   fixedAccumulator += static_cast<double>(Time::DeltaTime());
@@ -443,32 +539,25 @@ void WorldImpl::Step(float deltaSeconds) {
     fixedAccumulator -= fixed;
     ++steps;
     Time::BeginFixedStep();
-    const std::vector<Component*>& fixedLive = phaseLive[0];
-    size_t n = fixedLive.size();
-    for (size_t i = 0; i < n; ++i)
-      if (Component* c = fixedLive[i]; c && c->started) c->FixedUpdate();
+    RunPhase<0>();
     RunHooks(Phase::FixedStep);
     Time::EndFixedStep();
   }
   if (steps == 8) fixedAccumulator = 0;  // too far behind: drop the rest rather than spiral
 
-  const std::vector<Component*>& updateLive = phaseLive[1];
-  size_t n = updateLive.size();
-  for (size_t i = 0; i < n; ++i)
-    if (Component* c = updateLive[i]; c && c->started) c->Update();
+  RunPhase<1>();
 
-  RunSequences();
-  RunDelayedCalls();
+  Own("sequences", [this] { RunSequences(); });
+  Own("delayed calls", [this] { RunDelayedCalls(); });
   RunHooks(Phase::AfterUpdate);
   RunHooks(Phase::Tweens);
 
-  const std::vector<Component*>& lateLive = phaseLive[2];
-  n = lateLive.size();
-  for (size_t i = 0; i < n; ++i)
-    if (Component* c = lateLive[i]; c && c->started) c->LateUpdate();
+  RunPhase<2>();
 
-  ProcessDestroy();
-  Compact();
+  Own("destroy and compact", [this] {
+    ProcessDestroy();
+    Compact();
+  });
   RunHooks(Phase::EndOfFrame);
 }
 
@@ -492,6 +581,22 @@ void ActivateBuilt(GameObject* go, bool active) { go->SetActive(active); }
 }  // namespace engine
 
 World& GetWorld() { return engine::Impl(); }
+
+namespace FrameCosts {
+void SetEnabled(bool on) { engine::costs::on = on; }
+bool Enabled() { return engine::costs::on; }
+std::vector<Part> Take() {
+  std::vector<Part> parts;
+  for (int phase = 0; phase < 6; ++phase)
+    for (auto& [key, e] : engine::costs::Table(phase)) {
+      if (e.calls) parts.push_back({e.name, static_cast<double>(e.ns) * 1e-6, e.calls});
+      e.ns = 0;
+      e.calls = 0;
+    }
+  std::sort(parts.begin(), parts.end(), [](const Part& a, const Part& b) { return a.ms > b.ms; });
+  return parts;
+}
+}  // namespace FrameCosts
 
 void ResetWorld() {
   delete engine::g_world;

@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "platform/frame_costs.h"
 #include "test_world.h"
 
 namespace {
@@ -35,6 +37,53 @@ TEST_F(Lifecycle, OneFrameRunsEveryStageInOrder) {
                                        "r.Update",     "tweens",     "r.LateUpdate", "r.FixedUpdate", "physics",
                                        "r.Update",     "tweens",     "r.LateUpdate", "r.OnDisable",   "r.OnDestroy"};
   EXPECT_EQ(calls, expected);
+}
+
+// With frame costs on, the frame makes the same calls in the same order, and every call is
+// counted once under its phase and its component's type or its hook.
+TEST_F(Lifecycle, FrameCostsCountEveryCallAndLeaveTheFrameAsItWas) {
+  struct Other : Recorder {
+    using Recorder::Recorder;
+  };
+  std::vector<std::string> plain;
+  for (bool costed : {false, true}) {
+    ResetWorld();
+    calls.clear();
+    FrameCosts::SetEnabled(costed);
+    FrameCosts::Take();
+    for (const char* id : {"a", "b", "c"}) {
+      GameObject* go = GetWorld().CreateObject(id);
+      if (id[0] == 'b')
+        go->AddComponent<Other>(id);
+      else
+        go->AddComponent<Recorder>(id);
+    }
+    GetWorld().AddFrameHook(World::Phase::FixedStep, [] { calls.push_back("physics"); });
+    GetWorld().AddFrameHook(World::Phase::AfterUpdate, [] { calls.push_back("after"); });
+    Frames(2);
+    FrameCosts::SetEnabled(false);
+    const std::vector<FrameCosts::Part> parts = FrameCosts::Take();
+    if (!costed) {
+      plain = calls;
+      EXPECT_TRUE(parts.empty());
+      continue;
+    }
+    EXPECT_EQ(calls, plain);
+    std::map<std::string, long> counted;
+    for (const FrameCosts::Part& p : parts) {
+      EXPECT_GE(p.ms, 0) << p.name;
+      for (const char* type : {"Recorder", "Other"})
+        if (p.name.ends_with(std::string("::") + type))
+          counted[p.name.substr(0, p.name.find(' ')) + " " + type] += p.calls;
+      if (p.name.starts_with("hook ") && p.name.find("TestBody") != std::string::npos) counted["hook"] += p.calls;
+    }
+    const std::map<std::string, long> expected = {
+        {"Start Recorder", 2},      {"Start Other", 1},      {"FixedUpdate Recorder", 4}, {"FixedUpdate Other", 2},
+        {"Update Recorder", 4},     {"Update Other", 2},     {"LateUpdate Recorder", 4},  {"LateUpdate Other", 2},
+        {"hook", 4}};
+    EXPECT_EQ(counted, expected);
+    EXPECT_TRUE(FrameCosts::Take().empty());  // taking starts the count again
+  }
 }
 
 // An object destroyed in a frame that then unloads a scene (a screen's button leading home) is
