@@ -57,6 +57,9 @@ bool GlProgram::Build(const char* name, const char* vertexSource, const char* fr
   glAttachShader(program, vs);
   glAttachShader(program, fs);
   glLinkProgram(program);
+  // Detached, the shaders are freed now (with their compiled code) rather than with the program.
+  glDetachShader(program, vs);
+  glDetachShader(program, fs);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = 0;

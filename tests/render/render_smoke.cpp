@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <GL/glew.h>
 #include <glm/gtc/quaternion.hpp>
 #include <unistd.h>
 
@@ -358,6 +359,22 @@ int main(int argc, char** argv) {
   std::unique_ptr<IRenderer> renderer = CreateGlRenderer();
   if (!renderer) return 1;
   std::printf("render_smoke: %s\n", renderer->Name().c_str());
+  int exitCode = 0;
+  {
+    // Linked programs keep no shader attached: the driver frees the shaders' compiled code then.
+    int programs = 0, attached = 0;
+    for (GLuint name = 1; name < 1024; ++name) {
+      if (!glIsProgram(name)) continue;
+      GLint count = 0;
+      glGetProgramiv(name, GL_ATTACHED_SHADERS, &count);
+      ++programs;
+      attached += count;
+    }
+    if (programs == 0 || attached != 0) {
+      std::fprintf(stderr, "render_smoke: check failed: %d shaders stay attached to %d programs\n", attached, programs);
+      exitCode = 1;
+    }
+  }
 
   const std::filesystem::path faceFile =
       std::filesystem::temp_directory_path() / ("render_smoke-face-" + std::to_string(::getpid()) + ".png");
@@ -382,7 +399,6 @@ int main(int argc, char** argv) {
   top.clearColor = Color(0.1f, 0.1f, 0.12f, 1);
 
   InputState input;
-  int exitCode = 0;
   for (int frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
     window->PollEvents(input);
     if (window->QuitRequested() || input.KeyPressed(Key::Escape)) break;
