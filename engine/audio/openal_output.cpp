@@ -3,6 +3,7 @@
 // right-handed, hence the flipped Z.
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/efx.h>
 
 #include <unordered_map>
 #include <vector>
@@ -172,7 +173,9 @@ std::unique_ptr<AudioOutput> OpenOpenAlOutput(const std::string& deviceName, std
                                : "device \"" + deviceName + "\" cannot be opened";
     return nullptr;
   }
-  ALCcontext* context = alcCreateContext(device, nullptr);
+  // No effect sends: nothing here uses effect slots, and each send costs memory in every voice.
+  const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+  ALCcontext* context = alcCreateContext(device, attributes);
   if (!context) {
     alcCloseDevice(device);
     error = "no context on the device";
