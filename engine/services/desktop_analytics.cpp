@@ -197,8 +197,12 @@ class EventLogDb {
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
       sqlite3_busy_timeout(db, 2000);
+      // A commit reaches the log file without waiting for the disk: events then survive a crash of
+      // the game, and a crash of the machine loses at most the last commits, never the log itself
+      // (the write-ahead log is synced at each checkpoint).
       if ((rc = sqlite3_exec(db,
                        "PRAGMA journal_mode=WAL;"
+                       "PRAGMA synchronous=NORMAL;"
                        "CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY AUTOINCREMENT, time TEXT NOT NULL,"
                        " session TEXT NOT NULL, name TEXT NOT NULL, params TEXT NOT NULL);"
                        "CREATE TABLE IF NOT EXISTS upload_mark(one INTEGER PRIMARY KEY CHECK(one = 1),"

@@ -1,6 +1,8 @@
 // The desktop analytics transports against a real HTTP server on 127.0.0.1: the event log and its
 // reader, the upload with retries, the remote document with its bounds and checks.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -97,6 +99,44 @@ TEST_F(TransportsTest, EventsAreWrittenTypedAndInOrderAndReadBackLastFirst) {
   EXPECT_FALSE(ReadEventLog((dir / "none.db").string(), 0, rows, error));
   std::ofstream(dir / "text.db") << "not a database at all, just some text that is long enough";
   EXPECT_FALSE(ReadEventLog((dir / "text.db").string(), 0, rows, error));
+}
+
+// A game that dies right after its events were committed (no close, no checkpoint of the
+// write-ahead log) keeps them: the next start reads them and goes on after them.
+TEST_F(TransportsTest, CommittedEventsSurviveACrashOfTheGameAndTheNextStartAddsAfterThem) {
+  DesktopAnalyticsSettings s;
+  s.eventLogPath = Db();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto analytics = CreateDesktopAnalytics(s);
+    analytics->SetCollectionEnabled(true);
+    for (int i = 0; i < 40; ++i) analytics->LogEvent(Event(i));
+    const bool flushed = analytics->Flush(5s);
+    ::_exit(flushed ? 0 : 3);  // dies with the log open and its writer thread running
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  std::vector<EventLogRow> rows;
+  std::string error;
+  ASSERT_TRUE(ReadEventLog(Db(), 0, rows, error)) << error;
+  ASSERT_EQ(rows.size(), 40u);
+  for (size_t i = 0; i < rows.size(); ++i)
+    EXPECT_EQ(nlohmann::json::parse(rows[i].parametersJson)["n"], static_cast<int>(i));
+  {
+    auto analytics = CreateDesktopAnalytics(s);
+    analytics->SetCollectionEnabled(true);
+    for (int i = 40; i < 45; ++i) analytics->LogEvent(Event(i));
+    ASSERT_TRUE(analytics->Flush(5s));
+  }
+  ASSERT_TRUE(ReadEventLog(Db(), 0, rows, error)) << error;
+  ASSERT_EQ(rows.size(), 45u);
+  for (size_t i = 1; i < rows.size(); ++i) {
+    EXPECT_GT(rows[i].id, rows[i - 1].id);
+    EXPECT_EQ(nlohmann::json::parse(rows[i].parametersJson)["n"], static_cast<int>(i));
+  }
+  EXPECT_NE(rows.front().session, rows.back().session);
 }
 
 TEST_F(TransportsTest, AnUnreadableLogIsMovedAsideAndTheLogKeepsItsNewestRows) {
