@@ -2,8 +2,10 @@
 // refresh, the autopilot's input, the sound clocks) in a standard match and with 50, 200 and 500
 // bots on the largest map (clumped at the start points, then spread over the map), and how much
 // faster than real time a headless standard match runs. Then the crowds again in interleaved
-// rounds (50 and 500 bots alternately, this thread's processor time), for the cost a bot at 500
-// over the cost a bot at 50 round by round, and where a bot's frame goes at 50 and at 500.
+// rounds (50 and 500 bots alternately, this thread's processor time, each round's fights drawn
+// from its own seed), for the cost a bot at 500 over the cost a bot at 50 round by round, and
+// where a bot's frame goes at 50 and at 500. The rounds' figures depend on what ran before them
+// in the process (compare whole runs with the same options).
 // Options after the benchmark library's: --rounds=N (default 7), --cpu=N (pin the process to
 // that core).
 #include <benchmark/benchmark.h>
@@ -304,10 +306,13 @@ void HeadlessSpeed(benchmark::State& state) {
 using PartCosts = std::map<std::string, double>;
 
 // One measured crowd outside the benchmark library: a fresh match on the largest map filled
-// with `bots`, 30 frames to settle, then `frames` frames. Processor ms a frame (median of
-// 10-frame blocks); with `parts`, frame costs are on and each part's median is filled in.
-double CrowdCpuMs(int bots, Placement placement, int frames, PartCosts* parts) {
+// with `bots`, 30 frames to settle, then `frames` frames, all drawn from `seed` (the same seed
+// gives the same fight, so rounds differ by the machine, not by where the bots happened to
+// stand). Processor ms a frame (median of 10-frame blocks); with `parts`, frame costs are on and
+// each part's median is filled in.
+double CrowdCpuMs(int bots, Placement placement, int frames, uint64_t seed, PartCosts* parts) {
   static MapDataVesmar* largest = LargestMap();
+  Random::InitState(seed);
   if (!largest || !StartMatch(largest)) return 0;
   FillWithBots(bots, placement);
   FramesUntil([] { return false; }, 30);
@@ -356,8 +361,9 @@ Spread SpreadOf(std::vector<double> v) {
 void InterleavedRounds(int rounds) {
   if (!Boot() || rounds <= 0) return;
   constexpr int FEW = 50, MANY = 500, FRAMES = 300;
+  constexpr uint64_t SEED = 1000;
   std::printf("\ninterleaved rounds (processor time of the frame's thread; 50 and 500 bots alternately, "
-              "each a fresh match, %d frames):\n", FRAMES);
+              "each a fresh match drawn from the round's seed, %d frames):\n", FRAMES);
   for (Placement placement : {CLUMPED, SPREAD}) {
     const char* how = placement == SPREAD ? "spread" : "clumped";
     std::vector<double> ratios, fewMs, manyMs;
@@ -365,11 +371,11 @@ void InterleavedRounds(int rounds) {
       double few = 0, many = 0;
       // The order swaps each round, so a drift of the machine's load favours neither side.
       if (r % 2 == 0) {
-        few = CrowdCpuMs(FEW, placement, FRAMES, nullptr);
-        many = CrowdCpuMs(MANY, placement, FRAMES, nullptr);
+        few = CrowdCpuMs(FEW, placement, FRAMES, SEED + r, nullptr);
+        many = CrowdCpuMs(MANY, placement, FRAMES, SEED + r, nullptr);
       } else {
-        many = CrowdCpuMs(MANY, placement, FRAMES, nullptr);
-        few = CrowdCpuMs(FEW, placement, FRAMES, nullptr);
+        many = CrowdCpuMs(MANY, placement, FRAMES, SEED + r, nullptr);
+        few = CrowdCpuMs(FEW, placement, FRAMES, SEED + r, nullptr);
       }
       if (few <= 0 || many <= 0) continue;
       fewMs.push_back(few);
@@ -381,13 +387,16 @@ void InterleavedRounds(int rounds) {
                 m.median, m.low, m.high);
     std::printf("  %-7s cost a bot, 500 / 50: median %.3f x over %zu rounds [%.3f-%.3f] (flat: within 1.2)\n", how,
                 ratio.median, ratios.size(), ratio.low, ratio.high);
+    std::printf("  %-7s by round (seed %d on):", how, static_cast<int>(SEED));
+    for (double r : ratios) std::printf(" %.3f", r);
+    std::printf("\n");
   }
   // Where a bot's frame goes, by part: us a bot a frame at 50 and at 500 (the parts' own
   // timing adds to each; the whole frame is the processor time of the same frames).
   for (Placement placement : {CLUMPED, SPREAD}) {
     PartCosts few, many;
-    const double fewMs = CrowdCpuMs(FEW, placement, FRAMES, &few);
-    const double manyMs = CrowdCpuMs(MANY, placement, FRAMES, &many);
+    const double fewMs = CrowdCpuMs(FEW, placement, FRAMES, SEED, &few);
+    const double manyMs = CrowdCpuMs(MANY, placement, FRAMES, SEED, &many);
     std::printf("\nby part, %s (us a bot a frame; timed frames, medians of 10-frame blocks):\n",
                 placement == SPREAD ? "spread" : "clumped");
     std::printf("  %-58s %8s %8s %7s %7s\n", "part", "50", "500", "growth", "of 500");
