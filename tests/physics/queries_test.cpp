@@ -191,15 +191,18 @@ TEST_F(QueryTest, OverlapSphereFindsTouchingCollidersOfTheMask) {
 // The nearest hit of a ray is what the full list of hits starts with, and a fan of rays reports
 // what each of its rays reports alone, in a crowd of boxes, characters and fast bodies bouncing
 // between them (their broadphase boxes trail their shapes between steps), whatever the rays'
-// length and mask.
+// length and mask. A ray told it wants the boxes gives the same hit when that is a box, and
+// otherwise nothing or the same hit.
 TEST(RaycastNearest, MatchesTheFirstOfAllHitsInACrowd) {
   std::unique_ptr<IPhysicsWorld> world = CreateBulletPhysicsWorld();
   std::mt19937 random(7);
   auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
   AddFloor(*world, 80.0f);
+  int boxTag = 0;
+  const auto wantsBoxes = [&](void* userData) { return userData == &boxTag; };
   for (int i = 0; i < 60; ++i)
     AddBox(*world, Vector3(uniform(-30, 30), uniform(0, 3), uniform(-30, 30)), Vector3(uniform(0.5f, 4)),
-           OBSTACLE_LAYER, Euler(0, uniform(0, 90), 0));
+           OBSTACLE_LAYER, Euler(0, uniform(0, 90), 0), false, &boxTag);
   for (int i = 0; i < 120; ++i)
     world->CreateCharacter(Capsule(), At(Vector3(uniform(-30, 30), 1, uniform(-30, 30))));
   std::vector<ColliderId> balls;
@@ -210,7 +213,7 @@ TEST(RaycastNearest, MatchesTheFirstOfAllHitsInACrowd) {
     world->SetVelocity(balls.back(), Vector3(uniform(-40, 40), uniform(-20, 20), uniform(-40, 40)));
   }
   const uint32_t masks[] = {ALL_LAYERS, LayerMaskOf(0), LayerMaskOf(2), LayerMaskOf(OBSTACLE_LAYER) | LayerMaskOf(2)};
-  int hits = 0;
+  int hits = 0, boxHits = 0;
   for (int step = 0; step < 30; ++step) {
     world->Step(DT);
     for (int ray = 0; ray < 100; ++ray) {
@@ -223,6 +226,16 @@ TEST(RaycastNearest, MatchesTheFirstOfAllHitsInACrowd) {
       ASSERT_EQ(nearest.has_value(), !all.empty()) << "step " << step << " ray " << ray;
       ASSERT_EQ(world->RaycastAny(origin, direction, length, mask), nearest.has_value())
           << "step " << step << " ray " << ray;
+      const auto toBox = world->Raycast(origin, direction, length, mask, false, wantsBoxes);
+      ASSERT_TRUE(toBox.has_value() <= nearest.has_value()) << "step " << step << " ray " << ray;
+      if (nearest && nearest->userData == &boxTag) {
+        ++boxHits;
+        ASSERT_TRUE(toBox.has_value()) << "step " << step << " ray " << ray;
+      }
+      if (toBox) {
+        EXPECT_EQ(toBox->collider, nearest->collider) << "step " << step << " ray " << ray;
+        EXPECT_EQ(toBox->distance, nearest->distance) << "step " << step << " ray " << ray;
+      }
       if (!nearest) continue;
       ++hits;
       EXPECT_EQ(nearest->collider, all.front().collider) << "step " << step << " ray " << ray;
@@ -251,6 +264,7 @@ TEST(RaycastNearest, MatchesTheFirstOfAllHitsInACrowd) {
     }
   }
   EXPECT_GT(hits, 1000);  // the crowd is dense enough that most rays meet something
+  EXPECT_GT(boxHits, 20);
 }
 
 // Rays that pass just inside, on or just outside spheres and capsules (upright, lying, tilted),
