@@ -119,17 +119,26 @@ bool Autopilot::HasLineOfSight(const Vector3& from, const Vector3& to) const {
 }
 
 CharacterVesmar* Autopilot::VisibleOpponent(const Vector3& eye, float range, bool needSight) const {
-  CharacterVesmar* best = nullptr;
-  float bestDistance = range;
-  for (CharacterVesmar* c : opponents) {
-    Vector3 body = c->transform->Position() + Vector3(0, BODY_HEIGHT, 0);
+  // The nearest in range that is in sight, the first listed among equally near ones: tried
+  // nearest first, so the sight ray is cast only up to the first one seen.
+  struct Candidate {
+    float distance;
+    size_t index;
+    Vector3 body;
+  };
+  thread_local std::vector<Candidate> candidates;
+  candidates.clear();
+  for (size_t i = 0; i < opponents.size(); ++i) {
+    Vector3 body = opponents[i]->transform->Position() + Vector3(0, BODY_HEIGHT, 0);
     float d = glm::distance(eye, body);
-    if (d >= bestDistance) continue;
-    if (needSight && !HasLineOfSight(eye, body)) continue;
-    best = c;
-    bestDistance = d;
+    if (d < range) candidates.push_back({d, i, body});
   }
-  return best;
+  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+    return a.distance != b.distance ? a.distance < b.distance : a.index < b.index;
+  });
+  for (const Candidate& c : candidates)
+    if (!needSight || HasLineOfSight(eye, c.body)) return opponents[c.index];
+  return nullptr;
 }
 
 Vector3 Autopilot::NextCorner(const Vector3& pos, const Vector3& goalPoint) {

@@ -10,11 +10,20 @@
 
 namespace {
 Quaternion EulerToQuat(const Vector3& e) {
+  // The same angles come back frame after frame (a steady turn): the last answer is kept, for
+  // angles equal to the bit (a zero's sign included).
+  thread_local bool kept = false;
+  thread_local Vector3 lastAngles;
+  thread_local Quaternion lastTurn;
+  if (kept && std::memcmp(&lastAngles, &e, sizeof e) == 0) return lastTurn;
   // Applied Z, then X, then Y.
   Quaternion qy = glm::angleAxis(glm::radians(e.y), Vector3(0, 1, 0));
   Quaternion qx = glm::angleAxis(glm::radians(e.x), Vector3(1, 0, 0));
   Quaternion qz = glm::angleAxis(glm::radians(e.z), Vector3(0, 0, 1));
-  return qy * qx * qz;
+  lastAngles = e;
+  lastTurn = qy * qx * qz;
+  kept = true;
+  return lastTurn;
 }
 
 float Wrap360(float a) {

@@ -1,5 +1,7 @@
 #include "runtime/common/Extensions.h"
 
+#include <cstring>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/scene.h"
@@ -10,15 +12,28 @@ Vector3 Vector3Extension::GetRandomInRange(const Vector3& p, float rx, float ry,
 
 namespace TransformExtension {
 std::vector<Vector3> GetConeDirectionVectors(const Transform& trans, float catchAngle, int numOfRay) {
-  Vector3 forward = trans.Forward();
-  auto turned = [&](float degrees) {
-    return glm::angleAxis(glm::radians(degrees), Vector3(0, 1, 0)) * forward;
+  // The turns about the vertical depend on the cone alone: the last cone's are kept.
+  struct Turns {
+    bool kept = false;
+    float catchAngle = 0;
+    int numOfRay = 0;
+    std::vector<Quaternion> turns;
   };
+  thread_local Turns last;
+  if (!last.kept || std::memcmp(&last.catchAngle, &catchAngle, sizeof catchAngle) != 0 || last.numOfRay != numOfRay) {
+    auto turn = [](float degrees) { return glm::angleAxis(glm::radians(degrees), Vector3(0, 1, 0)); };
+    last.turns.clear();
+    last.turns.push_back(turn(-catchAngle));
+    last.turns.push_back(turn(catchAngle));
+    for (int i = 1; i <= numOfRay; ++i) last.turns.push_back(turn(-catchAngle + i * 2 * catchAngle / numOfRay));
+    last.catchAngle = catchAngle;
+    last.numOfRay = numOfRay;
+    last.kept = true;
+  }
+  const Vector3 forward = trans.Forward();
   std::vector<Vector3> out;
-  out.reserve(static_cast<size_t>(std::max(0, numOfRay)) + 2);
-  out.push_back(turned(-catchAngle));
-  out.push_back(turned(catchAngle));
-  for (int i = 1; i <= numOfRay; ++i) out.push_back(turned(-catchAngle + i * 2 * catchAngle / numOfRay));
+  out.reserve(last.turns.size());
+  for (const Quaternion& q : last.turns) out.push_back(q * forward);
   return out;
 }
 

@@ -168,6 +168,32 @@ TEST_F(Lifecycle, TransformsComposeAndReparentKeepsWorldPose) {
   EXPECT_EQ(a->transform->Find("b"), nullptr);
 }
 
+// Turns given as angles, the same angles again and others in between: each gives its own turn,
+// and a steady turn adds up.
+TEST_F(Lifecycle, TurnsByAnglesFollowEachAngleGivenInTurn) {
+  Transform* t = GetWorld().CreateObject("t")->transform;
+  const struct {
+    Vector3 set;
+    Vector3 forward;
+  } cases[] = {
+      {{0, 90, 0}, {1, 0, 0}},  {{0, 90, 0}, {1, 0, 0}},  {{0, -90, 0}, {-1, 0, 0}},
+      {{-90, 0, 0}, {0, 1, 0}}, {{90, 0, 0}, {0, -1, 0}}, {{0, 90, 0}, {1, 0, 0}},
+      {{0, 0, 0}, {0, 0, 1}},   {{-0.0f, 0, 0}, {0, 0, 1}},
+  };
+  for (const auto& c : cases) {
+    t->SetLocalEulerAngles(c.set);
+    const Vector3 f = t->Forward();
+    EXPECT_NEAR(glm::distance(f, c.forward), 0, 1e-5) << c.set.x << " " << c.set.y << " " << c.set.z;
+  }
+  t->SetLocalEulerAngles({0, 0, 0});
+  for (int i = 0; i < 3; ++i) t->Rotate({0, 30, 0}, true);
+  t->Rotate({0, 0, 0}, true);
+  EXPECT_NEAR(glm::distance(t->Forward(), Vector3(1, 0, 0)), 0, 1e-5) << "three steps of 30 degrees";
+  t->Rotate({0, -45, 0}, false);
+  t->Rotate({0, -45, 0}, false);
+  EXPECT_NEAR(glm::distance(t->Forward(), Vector3(0, 0, 1)), 0, 1e-5);
+}
+
 // A child whose world rotation alone was read follows its parent's later turns and moves, in
 // rotation, matrix and pose version alike; a change after any read moves the version again.
 TEST_F(Lifecycle, RotationReadAloneFollowsTheParentAndVersionsMove) {

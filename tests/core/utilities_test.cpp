@@ -1,4 +1,5 @@
 #include <cmath>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -23,14 +24,31 @@ TEST_F(Utilities, LaterSingletonWinsAndEarlierDestroyLeavesIt) {
   EXPECT_EQ(Only::Ins(), nullptr);
 }
 
+// Cones asked for in turn, the same one again and an eye turned in between: each fan follows its
+// own cone and the eye's heading.
 TEST_F(Utilities, ConeDirections) {
   GameObject* go = GetWorld().CreateObject("eye");
-  auto dirs = TransformExtension::GetConeDirectionVectors(*go->transform, 40, 4);
-  const float expected[] = {-40, 40, -20, 0, 20, 40};
-  ASSERT_EQ(dirs.size(), 6u);
-  for (size_t i = 0; i < dirs.size(); ++i) {
-    float angle = glm::degrees(std::atan2(dirs[i].x, dirs[i].z));
-    EXPECT_NEAR(angle, expected[i], 1e-3) << i;
+  const struct {
+    float catchAngle;
+    int numOfRay;
+    float heading;
+    std::vector<float> expected;
+  } cases[] = {
+      {40, 4, 0, {-40, 40, -20, 0, 20, 40}},
+      {30, 2, 0, {-30, 30, 0, 30}},
+      {40, 4, 0, {-40, 40, -20, 0, 20, 40}},
+      {40, 4, 90, {50, 130, 70, 90, 110, 130}},
+      {40, 1, 90, {50, 130, 130}},
+      {-40, 4, 90, {130, 50, 110, 90, 70, 50}},
+  };
+  for (const auto& c : cases) {
+    go->transform->SetEulerAngles({0, c.heading, 0});
+    auto dirs = TransformExtension::GetConeDirectionVectors(*go->transform, c.catchAngle, c.numOfRay);
+    ASSERT_EQ(dirs.size(), c.expected.size()) << c.catchAngle << " " << c.numOfRay;
+    for (size_t i = 0; i < dirs.size(); ++i) {
+      float angle = glm::degrees(std::atan2(dirs[i].x, dirs[i].z));
+      EXPECT_NEAR(angle, c.expected[i], 1e-3) << c.catchAngle << " " << c.numOfRay << " heading " << c.heading << " ray " << i;
+    }
   }
 }
 
