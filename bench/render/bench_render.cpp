@@ -1,10 +1,14 @@
 // The cost of the sun's shadows in the window: one frame of a real map seen from a Hider's eye,
 // drawn with shadows (high quality) and without (low), with only the map and with characters
 // standing in it. Needs a display (xvfb-run -a build/bench/render/bench_render). The ratios of one
-// run are what to read (the machine is shared): high / low, and match / map only.
+// run are what to read (the machine is shared): high / low, and match / map only. Times are wall
+// times a frame; "CPU" is the processor time of all the process's threads, the software
+// renderer's included. BENCH_RENDER_WIDE=1 draws at 2400x1080 (on a screen that large) instead
+// of 1280x720.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -40,6 +44,10 @@ bool SetUpOnce() {
   WindowSettings settings;
   settings.vsync = false;
   settings.targetFrameRate = 0;
+  if (std::getenv("BENCH_RENDER_WIDE")) {
+    settings.width = 2400;
+    settings.height = 1080;
+  }
   window = CreateSdlWindow(settings);
   if (!window) return false;
   renderer = CreateGlRenderer();
@@ -72,7 +80,8 @@ void Frame(benchmark::State& state) {
   const bool characters = state.range(1) != 0;
   SceneRenderer::SetShadowQuality(shadows ? 1 : 0);
   for (GameObject* g : crowd) g->SetActive(characters);
-  renderer->SetScreenSize(Vector2(1280, 720), Vector2(1280, 720));
+  const Vector2 size = std::getenv("BENCH_RENDER_WIDE") ? Vector2(2400, 1080) : Vector2(1280, 720);
+  renderer->SetScreenSize(size, size);
   for (int i = 0; i < 3; ++i) {  // warm: uploads, shadow map
     SceneRenderer::Render(*renderer, eye);
     window->SwapBuffers();
@@ -88,7 +97,7 @@ void Frame(benchmark::State& state) {
 }
 // Alternating orders, so drift on a shared machine falls on both settings.
 BENCHMARK(Frame)->Args({1, 1})->Args({0, 1})->Args({1, 0})->Args({0, 0})->Args({1, 1})->Args({0, 1})
-    ->Unit(benchmark::kMillisecond)->MinTime(1.0);
+    ->Unit(benchmark::kMillisecond)->MinTime(1.0)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 

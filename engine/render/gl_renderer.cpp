@@ -149,7 +149,7 @@ std::string LitFragmentSource(int features) {
   std::string defines;
   if (features & LIT_ALPHA_TEST) defines += "#define ALPHA_TEST 1\n";
   if (features & LIT_TEXTURED) defines += "#define TEXTURED 1\n";
-  if (features & LIT_SHADOWS) defines += "#define SHADOWS 1\n";
+  if (features & LIT_SHADOWS) defines += std::string("#define SHADOWS 1\n") + SHADOW_FILTER_SHADER;
   std::string source = LIT_FRAGMENT_SHADER;
   source.insert(source.find('\n') + 1, defines);
   return source;
@@ -159,14 +159,14 @@ constexpr GLsizei SHADOW_MAP_SIZE = ShadowLayout::WINDOW_TEXELS;
 // Both maps (they are copied into each other); 16 bits hold 3 mm steps over the light's depth range.
 constexpr GLenum SHADOW_DEPTH_FORMAT = GL_DEPTH_COMPONENT16;
 
-// A depth texture for a shadow map (compared when sampled) and its framebuffer; false when the
-// device cannot draw into it (both are deleted then).
+// A depth texture for a shadow map (compared when sampled, a texel at a time: the shader filters)
+// and its framebuffer; false when the device cannot draw into it (both are deleted then).
 bool MakeDepthMap(GLsizei width, GLsizei height, GLuint& texture, GLuint& framebuffer) {
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
   glTexImage2D(GL_TEXTURE_2D, 0, SHADOW_DEPTH_FORMAT, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);

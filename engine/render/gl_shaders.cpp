@@ -17,17 +17,17 @@ layout(location = 12) in vec4 iUvST;
 uniform mat4 uViewProj;
 uniform vec3 uCameraPos;
 uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 uniform vec3 uFog;  // start, end, on
 uniform int uMode;
 uniform mat4 uLightViewProj;
 
+// Light as shares of the uniform colours (each pixel's interpolated value costs the driver per
+// component); the sun's position is orthographic, so its w is 1.
 out vec4 vColor;
 out vec2 vUv;
-out vec3 vLight;
-out vec3 vSun;
-out vec4 vShadowPos;
+out float vHemi;
+out float vSun;
+out vec3 vShadowPos;
 out float vFog;
 out float vRim;
 
@@ -39,12 +39,10 @@ void main() {
   float dist = length(toCamera);
   vRim = 1.0 - abs(dot(n, toCamera / max(dist, 1e-4)));
   // Sky-tinted ambient from above, a little darker from below; the sun apart, for its shadow.
-  float hemi = 0.8 + 0.2 * n.y;
-  vLight = uAmbient * hemi;
-  float facing = dot(n, uToLight);
-  vSun = uLightColor * max(facing, 0.0);
+  vHemi = 0.8 + 0.2 * n.y;
+  vSun = max(dot(n, uToLight), 0.0);
   // Pushed a little along the normal so surfaces do not shadow themselves.
-  vShadowPos = uLightViewProj * vec4(world.xyz + n * 0.04, 1.0);
+  vShadowPos = (uLightViewProj * vec4(world.xyz + n * 0.04, 1.0)).xyz;
   vColor = uMode == 2 ? iColor : aColor * iColor;
   vec2 uv = aUv * iUvST.xy + iUvST.zw;
   vUv = vec2(uv.x, 1.0 - uv.y);
@@ -55,12 +53,14 @@ void main() {
 const char* const LIT_FRAGMENT_SHADER = R"(#version 330 core
 in vec4 vColor;
 in vec2 vUv;
-in vec3 vLight;
-in vec3 vSun;
-in vec4 vShadowPos;
+in float vHemi;
+in float vSun;
+in vec3 vShadowPos;
 in float vFog;
 in float vRim;
 
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
 uniform sampler2D uTexture;     // with TEXTURED
 uniform sampler2DShadow uShadowMap;  // with SHADOWS: the sun casts shadows this frame
 uniform float uShadowStrength;  // share of the sunlight a shadow takes away
@@ -71,20 +71,14 @@ uniform vec3 uFogColor;
 
 out vec4 oColor;
 
-// 1 in full sun, lower in shadow; four filtered taps soften the edge.
+// 1 in full sun, lower in shadow.
 float Sunlit() {
 #ifndef SHADOWS
   return 1.0;
 #else
-  vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
+  vec3 p = vShadowPos * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-  float depth = p.z - 0.0015;
-  float lit = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, depth)) +
-              texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * texel, depth)) +
-              texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * texel, depth)) +
-              texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * texel, depth));
-  return mix(1.0 - uShadowStrength, 1.0, lit * 0.25);
+  return mix(1.0 - uShadowStrength, 1.0, ShadowFilter(uShadowMap, vec3(p.xy, p.z - 0.0015)));
 #endif
 }
 
@@ -102,17 +96,37 @@ void main() {
   if (c.a < uCutoff) discard;
 #endif
   // The shadow map is read only where the sun reaches and the fog leaves something to see.
-  vec3 sun = vSun;
+  float sun = vSun;
 #ifdef SHADOWS
-  if (sun.r + sun.g + sun.b > 0.0 && vFog > 0.0) sun *= Sunlit();
+  if (sun > 0.0 && vFog > 0.0) sun *= Sunlit();
 #endif
-  vec3 rgb = mix(uFogColor, c.rgb * (vLight + sun), vFog);
+  vec3 rgb = mix(uFogColor, c.rgb * (uAmbient * vHemi + uLightColor * sun), vFog);
   if (uMode == 0) {
     oColor = vec4(rgb, 1.0);
     return;
   }
   if (uPremultiply != 0) rgb *= c.a;
   oColor = vec4(rgb, c.a);
+}
+)";
+
+const char* const SHADOW_FILTER_SHADER = R"(
+float ShadowFilter(sampler2DShadow map, vec3 p) {
+  vec2 size = vec2(textureSize(map, 0));
+  vec2 t = p.xy * size - 1.0;  // the lower left tap's place among the texels' centres
+  vec2 cell = floor(t);
+  vec2 f = t - cell;
+  vec2 texel = 1.0 / size;
+  vec2 c = (cell + 0.5) * texel;
+  float x1 = c.x + texel.x, x2 = c.x + 2.0 * texel.x;
+  float lit = 0.0;
+  for (int j = 0; j < 3; ++j) {
+    float y = c.y + float(j) * texel.y;
+    float row = (1.0 - f.x) * texture(map, vec3(c.x, y, p.z)) + texture(map, vec3(x1, y, p.z)) +
+                f.x * texture(map, vec3(x2, y, p.z));
+    lit += (j == 0 ? 1.0 - f.y : j == 1 ? 1.0 : f.y) * row;
+  }
+  return lit * 0.25;
 }
 )";
 
