@@ -1,5 +1,7 @@
 #include "engine/render/draw_queue.h"
 
+#include "engine/render/shadow_layout.h"
+
 #include <algorithm>
 #include <cmath>
 #include <tuple>
@@ -35,7 +37,7 @@ bool DrawQueue::CastsShadow(const MaterialRenderState& s) {
   return !s.sortBackToFront && !s.blend && !s.transparentSurface && !s.alphaTest;  // cut-outs would cast squares
 }
 
-void DrawQueue::Begin(const Camera& camera, float aspect, bool casters) {
+void DrawQueue::Begin(const Camera& camera, float aspect, bool casters, float viewHeight) {
   camera_ = camera;
   keepCasters_ = casters;
   casters_.clear();
@@ -43,6 +45,10 @@ void DrawQueue::Begin(const Camera& camera, float aspect, bool casters) {
   forward_ = camera.Forward();
   viewProjection_ = CameraViewProjection(camera, aspect_);
   planes_ = CalculateFrustumPlanes(viewProjection_);
+  // The projection's y scale is 1 / tan(half the view angle), or 1 / half the view height.
+  pixelsPerUnit_ = viewHeight > 0.0f && std::isfinite(viewHeight)
+                       ? viewHeight * 0.5f * CameraProjectionMatrix(camera, aspect_)[1][1]
+                       : 0.0f;
   meshes_.clear();
   unlits_.clear();
   unlitVertices_.clear();
@@ -65,9 +71,20 @@ bool DrawQueue::AddMesh(const MeshPtr& mesh, const Material& material, const Mat
     return false;
   }
   Vector2 scale = material.MainTextureScale(), offset = material.MainTextureOffset();
-  meshes_.push_back(MeshItem{mesh, material.MainTexture(), model, state, Vector4(scale, offset), PackState(state),
-                             DepthOf(world.center)});
+  meshes_.push_back(MeshItem{Detailed(mesh, world), material.MainTexture(), model, state, Vector4(scale, offset),
+                             PackState(state), DepthOf(world.center)});
   return true;
+}
+
+const MeshPtr& DrawQueue::Detailed(const MeshPtr& mesh, const Bounds& world) const {
+  if (pixelsPerUnit_ <= 0.0f) return mesh;
+  const MeshPtr& coarse = CoarseMeshOf(mesh);
+  if (coarse == mesh) return mesh;
+  // The box's largest half side stands for the radius, its nearest depth for the distance.
+  const float radius = std::max({world.extents.x, world.extents.y, world.extents.z});
+  const float depth = camera_.orthographic ? 1.0f : DepthOf(world.center) - radius;
+  if (!(depth > 0.0f)) return mesh;
+  return radius * pixelsPerUnit_ < COARSE_RADIUS_PIXELS * depth ? coarse : mesh;
 }
 
 void DrawQueue::AddUnlit(std::span<const UnlitVertex> vertices, const ImagePtr& texture, UnlitBlend blend,

@@ -80,9 +80,12 @@ struct DrawBatch {
 class DrawQueue {
  public:
   // Empties the queue for a frame seen by camera through a viewport of this aspect; with
-  // casters, every mesh that can cast a shadow is also kept in Casters(), seen or not.
-  void Begin(const Camera& camera, float aspect, bool casters = false);
+  // casters, every mesh that can cast a shadow is also kept in Casters(), seen or not. Given the
+  // viewport's height in pixels, round primitives that look small are drawn from coarser meshes.
+  void Begin(const Camera& camera, float aspect, bool casters = false, float viewHeight = 0.0f);
   // Adds a mesh; false (nothing added to the view) when it is empty or outside the view volume.
+  // A sphere or capsule whose radius would show below COARSE_RADIUS_PIXELS is drawn from its
+  // coarse mesh (CoarseMeshOf): its outline then moves by half a pixel at most.
   bool AddMesh(const MeshPtr& mesh, const Material& material, const Matrix4& model, bool still = false);
   // Adds unlit triangles whose depth along the camera's forward axis is depth.
   void AddUnlit(std::span<const UnlitVertex> vertices, const ImagePtr& texture, UnlitBlend blend, bool depthWrite,
@@ -123,13 +126,16 @@ class DrawQueue {
   const std::vector<UiRun>& UiRuns() const { return uiRuns_; }
 
   static uint64_t PackState(const MaterialRenderState& state);
+  static constexpr float COARSE_RADIUS_PIXELS = 25.0f;
 
  private:
   void AddBatch(DrawPass pass, BatchKind kind, uint32_t index);
+  const MeshPtr& Detailed(const MeshPtr& mesh, const Bounds& world) const;
 
   Camera camera_;
   float aspect_ = 1.0f;
   Vector3 forward_{0.0f, 0.0f, 1.0f};
+  float pixelsPerUnit_ = 0.0f;  // a length's pixels at depth 1 (at any depth when orthographic); 0: full detail
   Matrix4 viewProjection_{1.0f};
   FrustumPlanes planes_{};
   std::vector<MeshItem> meshes_;

@@ -386,7 +386,7 @@ class GlRenderer final : public IRenderer {
     camera_ = camera;
     target_ = target;
     Vector2 size = ViewSize();
-    queue_.Begin(camera, size.y > 0.0f ? size.x / size.y : 1.0f, WantsShadows());
+    queue_.Begin(camera, size.y > 0.0f ? size.x / size.y : 1.0f, WantsShadows(), size.y);
     long frames = stats_.frames;
     current_ = RenderStats{};
     current_.frames = frames;
@@ -1002,7 +1002,7 @@ class GlRenderer final : public IRenderer {
     runs.clear();
     for (uint32_t i : order) {
       const ShadowCaster& c = casters[i];
-      const MeshPtr& mesh = ShadowMeshOf(c.mesh);
+      const MeshPtr& mesh = CoarseMeshOf(c.mesh);
       if (runs.empty() || runs.back().source != mesh.get())
         runs.push_back(ShadowRun{mesh.get(), meshes_.Get(mesh, instanceBuffer_),
                                  static_cast<uint32_t>(instances_.size() / INSTANCE_FLOATS), 0});

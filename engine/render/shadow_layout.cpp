@@ -7,7 +7,7 @@
 
 namespace engine {
 
-const MeshPtr& ShadowMeshOf(const MeshPtr& mesh) {
+const MeshPtr& CoarseMeshOf(const MeshPtr& mesh) {
   static const MeshPtr sphere = GetPrimitiveMesh("sphere"), capsule = GetPrimitiveMesh("capsule");
   static const MeshPtr coarseSphere = CreateSphereMesh(16, 8), coarseCapsule = CreateCapsuleMesh(16, 4);
   if (mesh == sphere) return coarseSphere;

@@ -24,10 +24,11 @@ struct TexelRect {
 };
 TexelRect Intersect(const TexelRect& a, const TexelRect& b);
 
-// The mesh a caster's shadow is drawn with: the round primitives (sphere, capsule) with a third
-// of their triangles, their outline within 4 % of the radius of the true shape (the full mesh's
-// within 2 %: the difference is a tenth of a texel at a radius of 30 cm); any other mesh itself.
-const MeshPtr& ShadowMeshOf(const MeshPtr& mesh);
+// The coarse mesh of the round primitives (sphere, capsule): a third of their triangles, the
+// outline within 4 % of the radius of the true shape (the full mesh's within 2 %: a tenth of a
+// texel at a radius of 30 cm); any other mesh itself. Casters' shadows are drawn with it, and
+// round things small on the screen too.
+const MeshPtr& CoarseMeshOf(const MeshPtr& mesh);
 
 // One frame's plan.
 struct ShadowFrame {

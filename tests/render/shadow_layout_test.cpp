@@ -161,7 +161,7 @@ TEST(ShadowCasters, KeptInOrOutOfViewOpaqueOnly) {
 // Round primitives cast their shadow with fewer triangles whose outline stays within 4 % of the
 // radius of the true shape (the full mesh's within 2 %; edge midpoints are where a lathe sinks
 // most); other meshes cast with themselves.
-TEST(ShadowMeshOf, RoundPrimitivesCastWithCloseCoarserMeshes) {
+TEST(CoarseMeshOf, RoundPrimitivesCastWithCloseCoarserMeshes) {
   // Distance of a point from the shape's core (the centre, or the capsule's axis segment).
   auto fromSphereCore = [](const Vector3& p) { return glm::length(p); };
   auto fromCapsuleCore = [](const Vector3& p) {
@@ -175,7 +175,7 @@ TEST(ShadowMeshOf, RoundPrimitivesCastWithCloseCoarserMeshes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const MeshPtr full = GetPrimitiveMesh(c.name);
-    const MeshPtr& coarse = engine::ShadowMeshOf(full);
+    const MeshPtr& coarse = engine::CoarseMeshOf(full);
     ASSERT_TRUE(coarse);
     EXPECT_LT(coarse->indices.size() * 2, full->indices.size());
     const Bounds a = full->LocalBounds(), b = coarse->LocalBounds();
@@ -191,5 +191,46 @@ TEST(ShadowMeshOf, RoundPrimitivesCastWithCloseCoarserMeshes) {
     EXPECT_GE(deepest, 0.5f * 0.96f);
   }
   for (const char* other : {"box", "cylinder", "quad", "plane"})
-    EXPECT_EQ(engine::ShadowMeshOf(GetPrimitiveMesh(other)), GetPrimitiveMesh(other)) << other;
+    EXPECT_EQ(engine::CoarseMeshOf(GetPrimitiveMesh(other)), GetPrimitiveMesh(other)) << other;
+}
+
+// A sphere or capsule is drawn from its coarse mesh while its radius (the largest half side of its
+// box, at the box's nearest depth) shows below 25 pixels; other meshes, and frames given no
+// viewport height, keep their own.
+TEST(CoarseMeshOf, RoundThingsSmallOnTheScreenAreDrawnFromIt) {
+  struct Case {
+    const char* what;
+    const char* mesh;
+    Vector3 size;
+    float distance;
+    float viewHeight;
+    float orthographicSize;  // 0: perspective, 60 degrees
+    bool coarse;
+  };
+  // At 1080 pixels a unit at depth 1 spans 540 / tan(30 degrees) = 935 pixels.
+  const Case cases[] = {
+      {"head at 4 m: 36 px", "sphere", {0.3f, 0.3f, 0.3f}, 4, 1080, 0, false},
+      {"head at 8 m: 18 px", "sphere", {0.3f, 0.3f, 0.3f}, 8, 1080, 0, true},
+      {"head at 8 m, 2400 px high: 40 px", "sphere", {0.3f, 0.3f, 0.3f}, 8, 2400, 0, false},
+      {"head at 8 m, no viewport height", "sphere", {0.3f, 0.3f, 0.3f}, 8, 0, 0, false},
+      {"arm at 10 m: 19 px (a capsule is two radii high)", "capsule", {0.2f, 0.2f, 0.2f}, 10, 1080, 0, true},
+      {"tall pole at 10 m: its length counts, 205 px", "capsule", {0.3f, 1.8f, 0.3f}, 10, 1080, 0, false},
+      {"box far away", "box", {0.3f, 0.3f, 0.3f}, 40, 1080, 0, false},
+      {"top view of a wide map: 4 px", "sphere", {2, 2, 2}, 10, 256, 30, true},
+      {"top view close up: 64 px", "sphere", {2, 2, 2}, 10, 256, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Camera eye = Looking({0, 1.6f, 0}, 0);
+    eye.fieldOfView = 60;
+    eye.orthographic = c.orthographicSize > 0;
+    eye.orthographicSize = c.orthographicSize;
+    engine::DrawQueue queue;
+    queue.Begin(eye, 16.0f / 9.0f, true, c.viewHeight);
+    const MeshPtr mesh = GetPrimitiveMesh(c.mesh);
+    const Matrix4 model = glm::scale(glm::translate(Matrix4(1.0f), Vector3(0, 1.6f, c.distance)), c.size);
+    ASSERT_TRUE(queue.AddMesh(mesh, Material(), model));
+    EXPECT_EQ(queue.Meshes().back().mesh, c.coarse ? engine::CoarseMeshOf(mesh) : mesh);
+    EXPECT_EQ(queue.Casters().back().mesh, mesh) << "a caster keeps its own mesh";
+  }
 }
