@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <type_traits>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -1026,49 +1028,46 @@ struct BroadphaseRay {
 // The nearest hit along from -> to, as btCollisionWorld::rayTest reports it to a nearest-hit
 // callback (see BroadphaseRay). A subtree whose box the ray enters beyond the nearest hit so far
 // is skipped; a long ray through a crowd then tests only what lies before its first hit.
-void NearestRayTest(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to,
-                    btCollisionWorld::RayResultCallback& callback) {
+//
+// With `wants`, nothing is cast until the ray enters the box of a leaf whose collider it takes
+// (the nearest hit lies on a leaf the ray enters: with none of those, the answer is none of them,
+// and false is returned). The leaves met before that one are then cast in the order met, each
+// still checked against the nearest hit so far: the same leaves are cast in the same order as
+// in a walk that casts from the start (a subtree that walk would skip holds only leaves this one
+// skips), so the hit is the same.
+template <typename Wants = std::nullptr_t>
+bool NearestRayTest(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to,
+                    btCollisionWorld::RayResultCallback& callback, const Wants& wants = nullptr) {
   const BroadphaseRay ray(from, to);
-  thread_local std::vector<const btDbvtNode*> stack;
+  thread_local std::vector<const btDbvtNode*> stack, held;
+  bool open = true;
+  if constexpr (!std::is_same_v<Wants, std::nullptr_t>) open = false;
+  held.clear();
   for (const btDbvt& tree : broadphase.m_sets) {
     if (!tree.m_root) continue;
     stack.assign(1, tree.m_root);
     while (!stack.empty()) {
-      if (callback.m_closestHitFraction == btScalar(0)) return;  // nothing can be nearer
+      if (callback.m_closestHitFraction == btScalar(0)) return true;  // nothing can be nearer
       const btDbvtNode* node = stack.back();
       stack.pop_back();
       if (!ray.MayHitNearer(*node, callback)) continue;
       if (node->isinternal()) {
         stack.push_back(node->childs[0]);
         stack.push_back(node->childs[1]);
-      } else {
+      } else if (open) {
         ray.TestLeaf(*node, callback);
+      } else if constexpr (!std::is_same_v<Wants, std::nullptr_t>) {
+        held.push_back(node);
+        if (!wants(LeafObject(*node))) continue;
+        open = true;
+        for (const btDbvtNode* leaf : held) {
+          if (callback.m_closestHitFraction == btScalar(0)) return true;
+          if (ray.MayHitNearer(*leaf, callback)) ray.TestLeaf(*leaf, callback);
+        }
       }
     }
   }
-}
-
-// Whether the ray enters the box of a leaf whose collider `accepts` takes (the walk ends there).
-template <typename Accepts>
-bool EntersLeaf(const btDbvtBroadphase& broadphase, const BroadphaseRay& ray, const Accepts& accepts) {
-  thread_local std::vector<const btDbvtNode*> stack;
-  for (const btDbvt& tree : broadphase.m_sets) {
-    if (!tree.m_root) continue;
-    stack.assign(1, tree.m_root);
-    while (!stack.empty()) {
-      const btDbvtNode* node = stack.back();
-      stack.pop_back();
-      btScalar enter;
-      if (!ray.Enters(*node, enter)) continue;
-      if (node->isinternal()) {
-        stack.push_back(node->childs[0]);
-        stack.push_back(node->childs[1]);
-      } else if (accepts(LeafObject(*node))) {
-        return true;
-      }
-    }
-  }
-  return false;
+  return open;
 }
 
 // The broadphase leaves whose boxes overlap `box`, in the order a walk of the trees as in
@@ -1126,12 +1125,14 @@ std::optional<RaycastHit> BulletPhysicsWorld::Raycast(Vector3 origin, Vector3 di
   callback.filter = &filter;
   const btVector3 from = ToBt(origin);
   const btVector3 to = from + unit * length;
-  // The nearest hit is on a leaf whose box the ray enters: with no wanted collider among those,
-  // it is none of them.
-  if (wanted && !EntersLeaf(static_cast<const btDbvtBroadphase&>(*broadphase_), BroadphaseRay(from, to),
-                            [&](const btCollisionObject& object) { return QueryWants(object, layerMask, hitTriggers, wanted); }))
+  const auto& broadphase = static_cast<const btDbvtBroadphase&>(*broadphase_);
+  if (!wanted) {
+    NearestRayTest(broadphase, from, to, callback);
+  } else if (!NearestRayTest(broadphase, from, to, callback, [&](const btCollisionObject& object) {
+               return QueryWants(object, layerMask, hitTriggers, wanted);
+             })) {
     return std::nullopt;
-  NearestRayTest(static_cast<const btDbvtBroadphase&>(*broadphase_), from, to, callback);
+  }
   return NearestHit(callback.hits, from, unit, length);
 }
 
