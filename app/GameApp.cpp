@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -213,6 +214,9 @@ int NotifyDue() {
 
 int RunGame(const Options& o) {
   Log::SetEnabled(!o.quiet);
+  // With a window, the software renderer's threads and the workers allocate little but would
+  // each take a malloc arena of their own; one arena for all keeps the window's memory lower.
+  if (!o.headless && (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))) mallopt(M_ARENA_MAX, 1);
   const std::string savePath = o.prefsPath.empty() ? DefaultPreferencesPath() : o.prefsPath;
   std::optional<SaveFileLock> saveLock;
   if (!o.notifyDue) {
