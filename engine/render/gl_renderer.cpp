@@ -145,6 +145,11 @@ enum LitFeature : int {
   LIT_VARIANTS = 8,
 };
 
+// Builds made at start-up, each drawn once by the warm-up. An alpha-tested mesh cuts its shape
+// out of its texture, so the alpha-tested builds without one are made only if a draw needs them
+// (each build kept costs the driver about a megabyte).
+bool LitBuiltAtStart(int features) { return !(features & LIT_ALPHA_TEST) || (features & LIT_TEXTURED); }
+
 std::string LitFragmentSource(int features) {
   std::string defines;
   if (features & LIT_ALPHA_TEST) defines += "#define ALPHA_TEST 1\n";
@@ -206,6 +211,7 @@ std::vector<WarmStep> WarmUpSteps() {
   std::vector<WarmStep> steps;
   // The lit program as meshes use it: solid, and blended see-through surfaces.
   for (int features = 0; features < LIT_VARIANTS; ++features) {
+    if (!LitBuiltAtStart(features)) continue;
     const bool textured = (features & LIT_TEXTURED) != 0;
     for (WarmTexture texture : {WarmTexture::PotMips, WarmTexture::NpotMips}) {
       WarmStep step{WarmKind::Lit, features};
@@ -290,28 +296,11 @@ class GlRenderer final : public IRenderer {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     name_ = std::string("OpenGL ") + (version ? version : "?") + " / " + (device ? device : "?");
-    for (int features = 0; features < LIT_VARIANTS; ++features) {
-      const std::string name = "lit " + std::to_string(features);
-      if (!lit_[features].program.Build(name.c_str(), LIT_VERTEX_SHADER, LitFragmentSource(features).c_str()))
-        return false;
-    }
+    for (int features = 0; features < LIT_VARIANTS; ++features)
+      if (LitBuiltAtStart(features) && !BuildLit(features)) return false;
     if (!unlit_.Build("unlit", UNLIT_VERTEX_SHADER, UNLIT_FRAGMENT_SHADER) ||
         !ui_.Build("ui", UI_VERTEX_SHADER, UI_FRAGMENT_SHADER))
       return false;
-    for (LitProgram& litProgram : lit_) {
-      LitProgram* lit = &litProgram;
-      GLuint p = lit->program.Id();
-      lit->u = {glGetUniformLocation(p, "uViewProj"),   glGetUniformLocation(p, "uCameraPos"),
-                glGetUniformLocation(p, "uToLight"),    glGetUniformLocation(p, "uLightColor"),
-                glGetUniformLocation(p, "uAmbient"),    glGetUniformLocation(p, "uFog"),
-                glGetUniformLocation(p, "uFogColor"),   glGetUniformLocation(p, "uMode"),
-                glGetUniformLocation(p, "uCutoff"),     glGetUniformLocation(p, "uPremultiply"),
-                glGetUniformLocation(p, "uTexture"),    glGetUniformLocation(p, "uLightViewProj"),
-                glGetUniformLocation(p, "uShadowMap"),  glGetUniformLocation(p, "uShadowStrength")};
-      glUseProgram(p);
-      glUniform1i(lit->u.texture, 0);
-      glUniform1i(lit->u.shadowMap, 1);
-    }
     if (!shadow_.Build("shadow", SHADOW_VERTEX_SHADER, SHADOW_FRAGMENT_SHADER)) return false;
     shadowViewProj_ = glGetUniformLocation(shadow_.Id(), "uLightViewProj");
     GLuint p = unlit_.Id();
@@ -321,10 +310,10 @@ class GlRenderer final : public IRenderer {
                glGetUniformLocation(p, "uTexture")};
     uiScreen_ = glGetUniformLocation(ui_.Id(), "uScreen");
     for (const GlProgram* program : {&unlit_, &ui_}) {
-      glUseProgram(program->Id());
+      state_.Program(program->Id());
       glUniform1i(glGetUniformLocation(program->Id(), "uTexture"), 0);
     }
-    glUseProgram(0);
+    state_.Program(0);
 
     glGenBuffers(1, &instanceBuffer_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -628,29 +617,66 @@ class GlRenderer final : public IRenderer {
     return glm::length(toLight) > 1e-6f ? glm::normalize(toLight) : Vector3(0.0f, 1.0f, 0.0f);
   }
 
-  void SetFrameUniforms() {
+  // The lit build of `features` with its uniforms' locations and texture units; false (and an
+  // error logged) when it does not compile or link.
+  bool BuildLit(int features) {
+    LitProgram* lit = &lit_[features];
+    const std::string name = "lit " + std::to_string(features);
+    if (!lit->program.Build(name.c_str(), LIT_VERTEX_SHADER, LitFragmentSource(features).c_str())) return false;
+    GLuint p = lit->program.Id();
+    lit->u = {glGetUniformLocation(p, "uViewProj"),   glGetUniformLocation(p, "uCameraPos"),
+              glGetUniformLocation(p, "uToLight"),    glGetUniformLocation(p, "uLightColor"),
+              glGetUniformLocation(p, "uAmbient"),    glGetUniformLocation(p, "uFog"),
+              glGetUniformLocation(p, "uFogColor"),   glGetUniformLocation(p, "uMode"),
+              glGetUniformLocation(p, "uCutoff"),     glGetUniformLocation(p, "uPremultiply"),
+              glGetUniformLocation(p, "uTexture"),    glGetUniformLocation(p, "uLightViewProj"),
+              glGetUniformLocation(p, "uShadowMap"),  glGetUniformLocation(p, "uShadowStrength")};
+    state_.Program(p);
+    glUniform1i(lit->u.texture, 0);
+    glUniform1i(lit->u.shadowMap, 1);
+    return true;
+  }
+
+  // The lit build for `features`, made now if it was left out at start-up and given this frame's
+  // values. One that cannot be made is tried once; its draws use the build without the cut-out.
+  LitProgram& LitFor(int features) {
+    LitProgram& lit = lit_[features];
+    if (lit.program.Id() || litFailed_[features]) return lit.program.Id() ? lit : lit_[features & ~LIT_ALPHA_TEST];
+    if (!BuildLit(features)) {
+      litFailed_[features] = true;
+      return lit_[features & ~LIT_ALPHA_TEST];
+    }
+    LitFrameUniforms(lit);
+    return lit;
+  }
+
+  void LitFrameUniforms(LitProgram& lit) {
     const Matrix4& vp = queue_.ViewProjection();
     const Vector3 toLight = ToLight();
     const Vector3 fog(camera_.fogStart, camera_.fogEnd, camera_.fog ? 1.0f : 0.0f);
-    for (LitProgram& litProgram : lit_) {
-      LitProgram* lit = &litProgram;
-      const LitUniforms& u = lit->u;
-      state_.Program(lit->program.Id());
-      glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &vp[0][0]);
-      glUniform3f(u.cameraPos, camera_.position.x, camera_.position.y, camera_.position.z);
-      glUniform3f(u.toLight, toLight.x, toLight.y, toLight.z);
-      SetColor3(u.lightColor, lighting_.lightColor, lighting_.lightIntensity);
-      SetColor3(u.ambient, lighting_.ambientColor);
-      glUniform3f(u.fog, fog.x, fog.y, fog.z);
-      SetColor3(u.fogColor, camera_.fogColor);
-      if (shadowsThisFrame_) {
-        glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, &lightViewProj_[0][0]);
-        glUniform1f(u.shadowStrength, std::clamp(lighting_.shadowStrength, 0.0f, 1.0f));
-      }
-      lit->mode = -1;
-      lit->cutoff = -2.0f;
-      lit->premultiply = -1;
+    const LitUniforms& u = lit.u;
+    state_.Program(lit.program.Id());
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &vp[0][0]);
+    glUniform3f(u.cameraPos, camera_.position.x, camera_.position.y, camera_.position.z);
+    glUniform3f(u.toLight, toLight.x, toLight.y, toLight.z);
+    SetColor3(u.lightColor, lighting_.lightColor, lighting_.lightIntensity);
+    SetColor3(u.ambient, lighting_.ambientColor);
+    glUniform3f(u.fog, fog.x, fog.y, fog.z);
+    SetColor3(u.fogColor, camera_.fogColor);
+    if (shadowsThisFrame_) {
+      glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, &lightViewProj_[0][0]);
+      glUniform1f(u.shadowStrength, std::clamp(lighting_.shadowStrength, 0.0f, 1.0f));
     }
+    lit.mode = -1;
+    lit.cutoff = -2.0f;
+    lit.premultiply = -1;
+  }
+
+  void SetFrameUniforms() {
+    const Matrix4& vp = queue_.ViewProjection();
+    const Vector3 fog(camera_.fogStart, camera_.fogEnd, camera_.fog ? 1.0f : 0.0f);
+    for (LitProgram& lit : lit_)
+      if (lit.program.Id()) LitFrameUniforms(lit);
     if (shadowsThisFrame_) {
       glActiveTexture(GL_TEXTURE1);
       glBindTexture(GL_TEXTURE_2D, shadowMap_.texture);
@@ -672,7 +698,7 @@ class GlRenderer final : public IRenderer {
     if (cutoff >= 0.0f) features |= LIT_ALPHA_TEST;
     if (texture != textures_.White() && mode != 2) features |= LIT_TEXTURED;
     if (shadowsThisFrame_ && mode != 2 && shadowed) features |= LIT_SHADOWS;
-    LitProgram& lit = lit_[features];
+    LitProgram& lit = LitFor(features);
     state_.Program(lit.program.Id());
     if (mode != lit.mode) glUniform1i(lit.u.mode, lit.mode = mode);
     if (cutoff != lit.cutoff) glUniform1f(lit.u.cutoff, lit.cutoff = cutoff);
@@ -1125,6 +1151,7 @@ class GlRenderer final : public IRenderer {
 
   std::string name_;
   LitProgram lit_[LIT_VARIANTS];
+  bool litFailed_[LIT_VARIANTS] = {};
   GlProgram unlit_, ui_, shadow_;
   GLint shadowViewProj_ = -1;
   // The frame's shadow map.

@@ -128,6 +128,12 @@ struct Scene {
   Material seen = Lit(Color(0.3f, 0.5f, 0.95f));
   Material ghost = Lit(Color(0.9f, 0.3f, 0.3f));
   Material cutOut = Lit(Color(1, 1, 1));  // the face on a lit quad, its transparent border cut out
+  // Alpha-tested quads without a texture before the wall: the first's colour passes the cut-off,
+  // the second's does not (the renderer makes the program for them when they are first drawn).
+  Material plainKept = Lit(Color(0.1f, 0.9f, 0.2f, 0.9f));
+  Material plainCut = Lit(Color(0.1f, 0.9f, 0.2f, 0.2f));
+  Vector3 plainCenters[2] = {{1.6f, 1.5f, 4.2f}, {4.4f, 1.5f, 4.2f}};
+  int plainFrom = 1;  // drawn from this frame on (the checked one: their first frame is checked)
   RenderTexturePtr miniMap = std::make_shared<RenderTexture>(256, 256);
 
   // Points whose colour --check knows.
@@ -157,9 +163,13 @@ struct Scene {
     cutOut.SetMainTexture(face);
     cutOut.SetInt(MAT_CULL, 0);
     cutOut.EnableKeyword(MAT_KEYWORD_ALPHATEST);
+    for (Material* plain : {&plainKept, &plainCut}) {
+      plain->SetInt(MAT_CULL, 0);
+      plain->EnableKeyword(MAT_KEYWORD_ALPHATEST);
+    }
   }
 
-  void Draw(IRenderer& r, int frame) {
+  void Draw(IRenderer& r, int frame, bool miniMapPass = false) {
     Quaternion none(1, 0, 0, 0);
     r.Submit(box, floor, TrsMatrix({0, -0.1f, 10}, none, {40, 0.2f, 40}));
     const Color colors[] = {{0.9f, 0.25f, 0.2f}, {0.95f, 0.6f, 0.15f}, {0.3f, 0.75f, 0.35f},
@@ -183,6 +193,10 @@ struct Scene {
     if (frame > 0) {  // the first frame shows the face in the interface only (no mip levels)
       r.SubmitBillboard(face, faceCenter, faceSize, Color(1, 1, 1, 1), BillboardMode::Upright);
       r.Submit(quad, cutOut, TrsMatrix(cutOutCenter, none, {cutOutSize, cutOutSize, 1}));
+    }
+    if (frame >= plainFrom && !miniMapPass) {
+      r.Submit(quad, plainKept, TrsMatrix(plainCenters[0], none, {0.6f, 0.6f, 1}));
+      r.Submit(quad, plainCut, TrsMatrix(plainCenters[1], none, {0.6f, 0.6f, 1}));
     }
 
     Trail trail;
@@ -308,6 +322,11 @@ int Check(const Bitmap& shot, const Scene& scene, const Camera& camera, const Ve
   const uint8_t* cutCorner = PixelAt(shot, WorldToScreenPoint(camera, screen, scene.cutOutCenter + Vector3(corner, corner, 0)));
   expect(cutCorner[0] + cutCorner[1] + cutCorner[2] > 200 && cutCorner[2] > 60,
          "the floor shows through the cut-out quad's transparent corner", cutCorner);
+  const uint8_t* kept = PixelAt(shot, WorldToScreenPoint(camera, screen, scene.plainCenters[0]));
+  expect(kept[1] > kept[0] + 60 && kept[1] > kept[2] + 60, "an untextured alpha-tested quad above the cut-off is drawn",
+         kept);
+  const uint8_t* cut = PixelAt(shot, WorldToScreenPoint(camera, screen, scene.plainCenters[1]));
+  expect(cut[1] < cut[0] + 30, "the wall shows where an untextured quad falls below the cut-off", cut);
 
   Rect panel = scene.uiPanel;
   const uint8_t* ui = PixelAt(shot, Vector3(panel.x + 5, panel.y + 5, 0));
@@ -379,6 +398,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path faceFile =
       std::filesystem::temp_directory_path() / ("render_smoke-face-" + std::to_string(::getpid()) + ".png");
   Scene scene(faceFile.string());
+  if (options.frames > 1) scene.plainFrom = options.frames - 1;
   if (!scene.face) {
     std::fprintf(stderr, "render_smoke: could not write and read back %s\n", faceFile.c_str());
     return 1;
@@ -406,7 +426,7 @@ int main(int argc, char** argv) {
     renderer->SetScreenSize(size, window->DrawableSize());
 
     renderer->BeginFrame(top, scene.miniMap);
-    scene.Draw(*renderer, frame);
+    scene.Draw(*renderer, frame, true);
     renderer->EndFrame();
 
     renderer->BeginFrame(camera);
