@@ -16,8 +16,8 @@ struct Mode {
   engine::SqlitePreferencesOptions options;
 };
 const Mode MODES[] = {
-    {"wal+full (default)", {true, true}},
-    {"wal+normal", {true, false}},
+    {"wal+full", {true, true}},
+    {"wal+normal (default)", {true, false}},
     {"delete+full", {false, true}},
 };
 
