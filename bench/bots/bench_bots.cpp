@@ -385,7 +385,7 @@ void InterleavedRounds(int rounds) {
     const Spread ratio = SpreadOf(ratios), f = SpreadOf(fewMs), m = SpreadOf(manyMs);
     std::printf("  %-7s 50 bots %.3f ms [%.3f-%.3f], 500 bots %.3f ms [%.3f-%.3f]\n", how, f.median, f.low, f.high,
                 m.median, m.low, m.high);
-    std::printf("  %-7s cost a bot, 500 / 50: median %.3f x over %zu rounds [%.3f-%.3f] (flat: within 1.2)\n", how,
+    std::printf("  %-7s cost a bot, 500 / 50: median %.3f x over %zu rounds [%.3f-%.3f] (goal: within 1.2)\n", how,
                 ratio.median, ratios.size(), ratio.low, ratio.high);
     std::printf("  %-7s by round (seed %d on):", how, static_cast<int>(SEED));
     for (double r : ratios) std::printf(" %.3f", r);
@@ -475,7 +475,7 @@ int main(int argc, char** argv) {
     }
     auto few = g_crowd.find({placement, 50}), many = g_crowd.find({placement, 500});
     if (few == g_crowd.end() || many == g_crowd.end() || few->second.ms <= 0 || few->second.cpuMs <= 0) continue;
-    std::printf("  cost a bot, 500 / 50     %8.2f x  (%s; flat: within 1.2; processor time %.2f x)\n",
+    std::printf("  cost a bot, 500 / 50     %8.2f x  (%s; goal: within 1.2; processor time %.2f x)\n",
                 (many->second.ms / 500) / (few->second.ms / 50), how,
                 (many->second.cpuMs / 500) / (few->second.cpuMs / 50));
   }
