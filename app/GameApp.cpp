@@ -214,9 +214,11 @@ int NotifyDue() {
 
 int RunGame(const Options& o) {
   Log::SetEnabled(!o.quiet);
+  // A window is tried when one is asked for and there is a display to put it on.
+  const bool tryWindow = !o.headless && (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"));
   // With a window, the software renderer's threads and the workers allocate little but would
   // each take a malloc arena of their own; one arena for all keeps the window's memory lower.
-  if (!o.headless && (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))) mallopt(M_ARENA_MAX, 1);
+  if (tryWindow) mallopt(M_ARENA_MAX, 1);
   const std::string savePath = o.prefsPath.empty() ? DefaultPreferencesPath() : o.prefsPath;
   std::optional<SaveFileLock> saveLock;
   if (!o.notifyDue) {
@@ -246,7 +248,7 @@ int RunGame(const Options& o) {
   ResetWorld();
 
   std::unique_ptr<IWindow> window;
-  bool headless = o.headless || (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"));
+  bool headless = !tryWindow;
   if (!headless) {
     WindowSettings ws;
     ws.width = o.width;

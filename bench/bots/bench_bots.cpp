@@ -239,18 +239,25 @@ void StandardMatchFrame(benchmark::State& state) {
   state.counters["restarts"] = restarts;
 }
 
+// A fresh match on the largest map filled with `bots`, given 30 frames to settle; false when no
+// match could start there.
+bool StartCrowd(int bots, Placement placement) {
+  static MapDataVesmar* largest = nullptr;
+  if (Boot() && !largest) largest = LargestMap();
+  if (!largest || !StartMatch(largest)) return false;
+  FillWithBots(bots, placement);
+  FramesUntil([] { return false; }, 30);
+  return true;
+}
+
 void CrowdFrame(benchmark::State& state) {
   const int bots = static_cast<int>(state.range(0));
   const auto placement = static_cast<Placement>(state.range(1));
-  static MapDataVesmar* largest = nullptr;
-  if (Boot() && !largest) largest = LargestMap();
-  if (!largest || !StartMatch(largest)) {
+  if (!StartCrowd(bots, placement)) {
     state.SkipWithError("no match could start on the largest map");
     return;
   }
-  FillWithBots(bots, placement);
   state.SetLabel(placement == SPREAD ? "spread" : "clumped");
-  FramesUntil([] { return false; }, 30);
   state.counters["bots_at_start"] = static_cast<double>(Controller()->CharactersController()->ActivingSeekers().size() +
                                                         Controller()->CharactersController()->ActivingHiders().size() - 1);
   // The median of blocks of frames: a burst of load on the shared machine spoils a few blocks, not
@@ -305,17 +312,14 @@ void HeadlessSpeed(benchmark::State& state) {
 // Where a crowd's frame goes: ms a frame by part, medians of 10-frame blocks.
 using PartCosts = std::map<std::string, double>;
 
-// One measured crowd outside the benchmark library: a fresh match on the largest map filled
-// with `bots`, 30 frames to settle, then `frames` frames, all drawn from `seed` (the same seed
-// gives the same fight, so rounds differ by the machine, not by where the bots happened to
-// stand). Processor ms a frame (median of 10-frame blocks); with `parts`, frame costs are on and
-// each part's median is filled in.
+// One measured crowd outside the benchmark library (StartCrowd, then `frames` frames), all drawn
+// from `seed` (the same seed gives the same fight, so rounds differ by the machine, not by where
+// the bots happened to stand). Processor ms a frame (median of 10-frame blocks); with `parts`,
+// frame costs are on and each part's median is filled in.
 double CrowdCpuMs(int bots, Placement placement, int frames, uint64_t seed, PartCosts* parts) {
-  static MapDataVesmar* largest = LargestMap();
+  if (!Boot()) return 0;  // booting seeds the game itself
   Random::InitState(seed);
-  if (!largest || !StartMatch(largest)) return 0;
-  FillWithBots(bots, placement);
-  FramesUntil([] { return false; }, 30);
+  if (!StartCrowd(bots, placement)) return 0;
   constexpr int BLOCK = 10;
   std::vector<double> cpuBlocks;
   std::map<std::string, std::vector<double>> partBlocks;

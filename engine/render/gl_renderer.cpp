@@ -745,6 +745,8 @@ class GlRenderer final : public IRenderer {
 
     const GlMesh* mesh = batchMesh_[b];
     if (!mesh || mesh->indexCount == 0) return;
+    state_.Sampler(repeatSampler_);
+    state_.Texture(batchTexture_[b]);
     if (batch.kind == BatchKind::Silhouette) {
       LitParameters(2, -1.0f, 0, textures_.White());
       state_.Blend(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -752,13 +754,14 @@ class GlRenderer final : public IRenderer {
       state_.Cull(CullMode::Back);
     } else {
       const MaterialRenderState& s = queue_.Meshes()[queue_.Order()[batch.begin]].state;
-      LitParameters(s.transparentSurface ? 1 : 0, s.alphaTest ? s.alphaCutoff : -1.0f, s.premultiplyAlpha ? 1 : 0,
-                    batchTexture_[b]);
+      auto lit = [&](bool shadowed) {
+        LitParameters(s.transparentSurface ? 1 : 0, s.alphaTest ? s.alphaCutoff : -1.0f, s.premultiplyAlpha ? 1 : 0,
+                      batchTexture_[b], shadowed);
+      };
+      lit(true);
       state_.Blend(s.blend, BlendFactor(s.srcBlend), BlendFactor(s.dstBlend));
       state_.Depth(true, s.depthWrite);
       state_.Cull(s.cull);
-      state_.Sampler(repeatSampler_);
-      state_.Texture(batchTexture_[b]);
       const uint32_t runsBegin = batchSunRuns_[b], runsEnd = batchSunRuns_[b + 1];
       if (runsBegin != runsEnd) {
         // Each run's triangles that may face the sun with the shadow read, then the rest without.
@@ -768,8 +771,7 @@ class GlRenderer final : public IRenderer {
           const GLsizei facing = static_cast<GLsizei>(mesh->sun.facing[run.mask]);
           if (facing > 0) DrawInstancesFrom(run.first, *mesh, run.count, all * static_cast<GLsizei>(run.mask + 1), facing);
         }
-        LitParameters(s.transparentSurface ? 1 : 0, s.alphaTest ? s.alphaCutoff : -1.0f, s.premultiplyAlpha ? 1 : 0,
-                      batchTexture_[b], false);
+        lit(false);
         for (uint32_t r = runsBegin; r < runsEnd; ++r) {
           const SunRun& run = sunRuns_[r];
           const GLsizei facing = static_cast<GLsizei>(mesh->sun.facing[run.mask]);
@@ -780,8 +782,6 @@ class GlRenderer final : public IRenderer {
         return;
       }
     }
-    state_.Sampler(repeatSampler_);
-    state_.Texture(batchTexture_[b]);
     DrawInstances(b, *mesh, count);
   }
 
